@@ -1,0 +1,127 @@
+# Turns a dialog template source (resources/*.tmpl) into the forms the backends build from.
+#   zarni_dialog_template_table(SOURCE <tmpl> OUTPUT <cpp>)   C++ table for FindDialogTemplate
+# Runs at configure time; editing the source configures again.
+
+function(_zarni_template_lines source out_var)
+    file(STRINGS ${source} raw_lines)
+    set(lines "")
+    foreach(line IN LISTS raw_lines)
+        if(line MATCHES "^#" OR line STREQUAL "")
+            continue()
+        endif()
+        list(APPEND lines "${line}")
+    endforeach()
+    set(${out_var} "${lines}" PARENT_SCOPE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+
+# Splits one "a|b|c" line into a list; empty fields stay.
+function(_zarni_template_fields line out_var)
+    string(REPLACE "|" ";" fields "${line}")
+    set(${out_var} "${fields}" PARENT_SCOPE)
+endfunction()
+
+function(_zarni_template_style_bits words out_var)
+    set(map
+        vscroll kStyleVerticalScroll disabled kStyleDisabled hidden kStyleHidden
+        autohscroll kStyleAutoHorizontalScroll border kStyleBorder tabstop kStyleTabStop
+        readonly kStyleReadOnly staticedge kStyleStaticEdge sunken kStyleSunken
+        vcenter kStyleCentreVertically left kStyleLeft center kStyleCentre
+        lefttext kStyleTextLeftOfBox popup kStylePopup caption kStyleCaption
+        sysmenu kStyleSystemMenu modalframe kStyleModalFrame setfont kStyleSetFont)
+    set(bits "")
+    string(REPLACE " " ";" word_list "${words}")
+    foreach(word IN LISTS word_list)
+        if(word STREQUAL "")
+            continue()
+        endif()
+        list(FIND map ${word} at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "dialog template: unknown style '${word}'")
+        endif()
+        math(EXPR name_at "${at} + 1")
+        list(GET map ${name_at} name)
+        list(APPEND bits ${name})
+    endforeach()
+    if(bits STREQUAL "")
+        set(${out_var} "0u" PARENT_SCOPE)
+    else()
+        list(JOIN bits " | " joined)
+        set(${out_var} "${joined}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(zarni_dialog_template_table)
+    cmake_parse_arguments(ARG "" "SOURCE;OUTPUT" "" ${ARGN})
+    _zarni_template_lines(${ARG_SOURCE} lines)
+    set(kinds dropdown DropDownList edit Edit button PushButton checkbox AutoCheckBox
+              static Static groupbox GroupBox)
+    set(controls "")
+    set(count 0)
+    foreach(line IN LISTS lines)
+        _zarni_template_fields("${line}" f)
+        list(GET f 0 kind)
+        if(kind STREQUAL "dialog")
+            list(GET f 1 dialog_id)
+            list(GET f 3 dx)
+            list(GET f 4 dy)
+            list(GET f 5 dw)
+            list(GET f 6 dh)
+            list(GET f 7 dstyle_words)
+            _zarni_template_style_bits("${dstyle_words}" dstyles)
+        elseif(kind STREQUAL "font")
+            list(GET f 1 font_points)
+            list(GET f 2 font_face)
+            list(GET f 3 font_weight)
+            list(GET f 4 font_italic)
+            list(GET f 5 font_charset)
+        else()
+            list(FIND kinds ${kind} at)
+            if(at EQUAL -1)
+                message(FATAL_ERROR "dialog template: unknown kind '${kind}'")
+            endif()
+            math(EXPR name_at "${at} + 1")
+            list(GET kinds ${name_at} kind_name)
+            list(GET f 1 id)
+            list(GET f 2 text)
+            list(GET f 3 x)
+            list(GET f 4 y)
+            list(GET f 5 w)
+            list(GET f 6 h)
+            list(GET f 7 style_words)
+            _zarni_template_style_bits("${style_words}" styles)
+            string(REPLACE "\"" "\\\"" text "${text}")
+            string(APPEND controls
+                "    {ControlKind::${kind_name}, ${id}, \"${text}\", ${x}, ${y}, ${w}, ${h}, ${styles}},\n")
+            math(EXPR count "${count} + 1")
+        endif()
+    endforeach()
+    if(font_italic)
+        set(italic true)
+    else()
+        set(italic false)
+    endif()
+    set(content "// Generated from ${ARG_SOURCE}; edit that file instead.
+#include \"platform/dialog_template.h\"
+
+namespace zarni::platform {
+namespace {
+
+constexpr ControlTemplate kControls${dialog_id}[] = {
+${controls}};
+
+constexpr DialogTemplate kDialog${dialog_id} = {
+    ${dialog_id}, ${dx}, ${dy}, ${dw}, ${dh}, ${dstyles},
+    ${font_points}, \"${font_face}\", ${font_weight}, ${italic}, ${font_charset},
+    kControls${dialog_id}, ${count}};
+
+}  // namespace
+
+const DialogTemplate* FindDialogTemplate(std::int32_t id) {
+    return id == ${dialog_id} ? &kDialog${dialog_id} : nullptr;
+}
+
+}  // namespace zarni::platform
+")
+    file(CONFIGURE OUTPUT ${ARG_OUTPUT} CONTENT "${content}" @ONLY)
+endfunction()
