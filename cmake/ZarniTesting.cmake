@@ -15,14 +15,21 @@ endfunction()
 # zarni_add_native_match(TARGET <program>)
 # <program> prints its results as text (exact hexadecimal doubles). The native build only builds
 # it; the cross build also registers a test that runs it under the emulator and requires its output
-# to equal, byte for byte, that of the same program in the native build at ZARNI_NATIVE_BUILD_DIR.
+# to equal, byte for byte, that of the same program in the native build at ZARNI_NATIVE_BUILD_DIR;
+# without that tree the comparison is left out.
 function(zarni_add_native_match)
     cmake_parse_arguments(ARG "" "TARGET" "" ${ARGN})
     if(NOT CMAKE_CROSSCOMPILING)
         return()
     endif()
     if(NOT ZARNI_NATIVE_BUILD_DIR)
-        message(FATAL_ERROR "the cross build needs ZARNI_NATIVE_BUILD_DIR, the native build tree")
+        get_property(told GLOBAL PROPERTY zarni_native_match_told)
+        if(NOT told)
+            message(STATUS "No native build tree (ZARNI_NATIVE_BUILD_DIR): the tests that "
+                           "compare with the native build are left out")
+            set_property(GLOBAL PROPERTY zarni_native_match_told TRUE)
+        endif()
+        return()
     endif()
     file(RELATIVE_PATH rel ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
     add_test(NAME ${ARG_TARGET}_matches_native

@@ -16,4 +16,17 @@ if(ZARNI_PLATFORM_BACKEND STREQUAL "headless")
     target_link_libraries(zarni_platform_graphics
         PUBLIC zarni_defaults
         PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG)
+elseif(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
+    # GDI for the off-screen image and the copy to the window, GDI+ for the picture.
+    add_library(zarni_platform_graphics STATIC
+        ${CMAKE_CURRENT_LIST_DIR}/win32/child_window.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/win32/graphics.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/win32/graphics_path.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/win32/graphics_session.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/win32/module_instance.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/win32/offscreen_image.cpp
+    )
+    target_include_directories(zarni_platform_graphics PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(zarni_platform_graphics
+        PUBLIC zarni_defaults gdiplus gdi32 user32)
 endif()
