@@ -1,5 +1,6 @@
 # Turns a dialog template source (resources/*.tmpl) into the forms the backends build from.
 #   zarni_dialog_template_table(SOURCE <tmpl> OUTPUT <cpp>)   C++ table for FindDialogTemplate
+#   zarni_dialog_template_rc(SOURCE <tmpl> OUTPUT <rc>)       resource script (below)
 # Runs at configure time; editing the source configures again.
 
 function(_zarni_template_lines source out_var)
@@ -122,6 +123,109 @@ const DialogTemplate* FindDialogTemplate(std::int32_t id) {
 }
 
 }  // namespace zarni::platform
+")
+    file(CONFIGURE OUTPUT ${ARG_OUTPUT} CONTENT "${content}" @ONLY)
+endfunction()
+
+#   zarni_dialog_template_rc(SOURCE <tmpl> OUTPUT <rc>)      resource script for the resource compiler
+# Every control becomes a CONTROL statement with its window class and numeric styles, so that the
+# script says exactly what the template says.
+function(_zarni_rc_styles kind words out_style out_exstyle out_hidden)
+    set(base_dropdown 0x0003)   # CBS_DROPDOWNLIST
+    set(base_edit 0x0000)       # ES_LEFT
+    set(base_button 0x0000)     # BS_PUSHBUTTON
+    set(base_checkbox 0x0003)   # BS_AUTOCHECKBOX
+    set(base_static 0x0000)     # SS_LEFT
+    set(base_groupbox 0x0007)   # BS_GROUPBOX
+    set(base_dialog 0x0000)
+    set(map
+        vscroll 0x00200000 disabled 0x08000000 autohscroll 0x0080 border 0x00800000
+        tabstop 0x00010000 readonly 0x0800 sunken 0x1000 vcenter 0x0200 left 0x0000
+        center 0x0001 lefttext 0x0020 popup 0x80000000 caption 0x00C00000
+        sysmenu 0x00080000 modalframe 0x0080 setfont 0x0040)
+    set(style ${base_${kind}})
+    set(exstyle 0)
+    set(hidden FALSE)
+    string(REPLACE " " ";" word_list "${words}")
+    foreach(word IN LISTS word_list)
+        if(word STREQUAL "")
+            continue()
+        elseif(word STREQUAL "hidden")
+            set(hidden TRUE)
+        elseif(word STREQUAL "staticedge")
+            math(EXPR exstyle "${exstyle} | 0x00020000")
+        else()
+            list(FIND map ${word} at)
+            if(at EQUAL -1)
+                message(FATAL_ERROR "dialog template: unknown style '${word}'")
+            endif()
+            math(EXPR value_at "${at} + 1")
+            list(GET map ${value_at} value)
+            math(EXPR style "${style} | ${value}")
+        endif()
+    endforeach()
+    math(EXPR style "${style}" OUTPUT_FORMAT HEXADECIMAL)
+    math(EXPR exstyle "${exstyle}" OUTPUT_FORMAT HEXADECIMAL)
+    set(${out_style} ${style} PARENT_SCOPE)
+    set(${out_exstyle} ${exstyle} PARENT_SCOPE)
+    set(${out_hidden} ${hidden} PARENT_SCOPE)
+endfunction()
+
+function(zarni_dialog_template_rc)
+    cmake_parse_arguments(ARG "" "SOURCE;OUTPUT" "" ${ARGN})
+    _zarni_template_lines(${ARG_SOURCE} lines)
+    set(classes dropdown ComboBox edit Edit button Button checkbox Button static Static
+                groupbox Button)
+    set(controls "")
+    foreach(line IN LISTS lines)
+        _zarni_template_fields("${line}" f)
+        list(GET f 0 kind)
+        if(kind STREQUAL "dialog")
+            list(GET f 1 dialog_id)
+            list(GET f 2 caption)
+            list(GET f 3 dx)
+            list(GET f 4 dy)
+            list(GET f 5 dw)
+            list(GET f 6 dh)
+            list(GET f 7 dstyle_words)
+            _zarni_rc_styles(dialog "${dstyle_words}" dstyle dexstyle dhidden)
+        elseif(kind STREQUAL "font")
+            list(GET f 1 font_points)
+            list(GET f 2 font_face)
+            list(GET f 3 font_weight)
+            list(GET f 4 font_italic)
+            list(GET f 5 font_charset)
+        else()
+            list(FIND classes ${kind} at)
+            if(at EQUAL -1)
+                message(FATAL_ERROR "dialog template: unknown kind '${kind}'")
+            endif()
+            math(EXPR class_at "${at} + 1")
+            list(GET classes ${class_at} class)
+            list(GET f 1 id)
+            list(GET f 2 text)
+            list(GET f 3 x)
+            list(GET f 4 y)
+            list(GET f 5 w)
+            list(GET f 6 h)
+            list(GET f 7 style_words)
+            _zarni_rc_styles(${kind} "${style_words}" style exstyle hidden)
+            # CONTROL starts from WS_CHILD | WS_VISIBLE; a hidden control takes the latter away.
+            if(hidden)
+                string(APPEND style " | NOT 0x10000000")
+            endif()
+            string(REPLACE "\"" "\"\"" text "${text}")
+            string(APPEND controls
+                "    CONTROL \"${text}\", ${id}, \"${class}\", ${style}, ${x}, ${y}, ${w}, ${h}, ${exstyle}\n")
+        endif()
+    endforeach()
+    set(content "// Generated from ${ARG_SOURCE}; edit that file instead.
+${dialog_id} DIALOGEX ${dx}, ${dy}, ${dw}, ${dh}
+STYLE ${dstyle}
+CAPTION \"${caption}\"
+FONT ${font_points}, \"${font_face}\", ${font_weight}, ${font_italic}, ${font_charset}
+BEGIN
+${controls}END
 ")
     file(CONFIGURE OUTPUT ${ARG_OUTPUT} CONTENT "${content}" @ONLY)
 endfunction()

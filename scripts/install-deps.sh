@@ -5,9 +5,11 @@ set -euo pipefail
 native=(cmake g++ make pkg-config googletest libbenchmark-dev libmpfr-dev libcairo2-dev
         libfontconfig1-dev fonts-liberation libfftw3-dev)
 windows=(g++-mingw-w64-i686 wine wine32:i386 fonts-wine)
+# The dialog's screenshot: a virtual X display and a screen grabber.
+screenshot=(xvfb imagemagick)
 
 missing=()
-for p in "${native[@]}" "${windows[@]}"; do
+for p in "${native[@]}" "${windows[@]}" "${screenshot[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

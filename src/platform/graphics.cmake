@@ -23,10 +23,9 @@ elseif(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
         ${CMAKE_CURRENT_LIST_DIR}/win32/graphics.cpp
         ${CMAKE_CURRENT_LIST_DIR}/win32/graphics_path.cpp
         ${CMAKE_CURRENT_LIST_DIR}/win32/graphics_session.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/win32/module_instance.cpp
         ${CMAKE_CURRENT_LIST_DIR}/win32/offscreen_image.cpp
     )
     target_include_directories(zarni_platform_graphics PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(zarni_platform_graphics
-        PUBLIC zarni_defaults gdiplus gdi32 user32)
+        PUBLIC zarni_defaults zarni_module_instance gdiplus gdi32 user32)
 endif()

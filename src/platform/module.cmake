@@ -9,7 +9,11 @@ target_include_directories(zarni_abi INTERFACE ${PROJECT_SOURCE_DIR}/src ${zarni
 # What the module's link needs on this platform.
 add_library(zarni_module_platform INTERFACE)
 if(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
-    target_sources(zarni_module_platform INTERFACE ${zarni_backend_dir}/module_exports.def)
+    # The export table, the load routine that keeps the instance handle, the dialog resource.
+    target_sources(zarni_module_platform INTERFACE
+        ${zarni_backend_dir}/module_exports.def
+        ${zarni_backend_dir}/module_main.cpp)
+    target_link_libraries(zarni_module_platform INTERFACE zarni_dialog_resource zarni_module_instance)
 else()
     # The static libraries linked into the module keep their symbols to themselves.
     target_link_options(zarni_module_platform INTERFACE -Wl,--exclude-libs,ALL)
@@ -24,3 +28,10 @@ endif()
 list(TRANSFORM zarni_host_platform_sources PREPEND ${zarni_backend_dir}/)
 add_library(zarni_host_platform STATIC ${zarni_host_platform_sources})
 target_link_libraries(zarni_host_platform PUBLIC zarni_abi zarni_defaults ${CMAKE_DL_LIBS})
+
+# The module's instance handle, which window classes and resources are found through.
+if(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
+    add_library(zarni_module_instance STATIC ${zarni_backend_dir}/module_instance.cpp)
+    target_include_directories(zarni_module_instance PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(zarni_module_instance PUBLIC zarni_defaults)
+endif()

@@ -1,6 +1,6 @@
 #include "platform/current_directory.h"
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 // The few entry points of the GDI+ flat interface that the drawing backend uses, declared here by
 // hand (gdiplus.dll exports them undecorated, stdcall).
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "platform/save_file_dialog.h"
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 #include <commdlg.h>
 
 #include <algorithm>

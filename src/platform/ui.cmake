@@ -1,0 +1,22 @@
+# Windows, dialogs and input for the module, and the driver a host works them with.
+# zarni_platform_ui   the window framework the dialog code is written against
+# zarni_ui_driver     how a host acts on a dialog through its window handle
+if(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
+    # user32 dialogs and controls from the module's resources, comdlg32's save-file dialog.
+    add_library(zarni_platform_ui STATIC
+        ${CMAKE_CURRENT_LIST_DIR}/dialog.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/edit_control.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/win32/current_directory.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/win32/dialog_backend.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/win32/edit_control_backend.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/win32/module_state.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/win32/save_file_dialog.cpp
+    )
+    target_include_directories(zarni_platform_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(zarni_platform_ui PUBLIC zarni_defaults zarni_dialog_template zarni_module_instance user32
+                                                   comdlg32)
+
+    add_library(zarni_ui_driver STATIC ${CMAKE_CURRENT_LIST_DIR}/win32/ui_driver.cpp)
+    target_include_directories(zarni_ui_driver PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(zarni_ui_driver PUBLIC zarni_defaults user32 gdi32)
+endif()
