@@ -2,6 +2,7 @@
 # Runs a Windows program under Wine, unattended and without a display, in a Wine prefix of its own
 # inside the build tree that holds the program (ZARNI_WINEPREFIX overrides it). The prefix is
 # created once; parallel runs wait for that on a lock. A crash ends the run with a failure code.
+# ZARNI_WINE_GRAPHICS=x11 shows the windows on $DISPLAY instead, from a prefix of its own.
 #   scripts/wine-run.sh PROGRAM.exe [ARGS...]
 set -euo pipefail
 
@@ -14,26 +15,32 @@ while [ "$build" != / ] && [ ! -f "$build/CMakeCache.txt" ]; do
 done
 [ "$build" = / ] && build=$(dirname "$program")
 
-export WINEPREFIX=${ZARNI_WINEPREFIX:-$build/wine-prefix}
+graphics=${ZARNI_WINE_GRAPHICS:-null}
+if [ "$graphics" = null ]; then
+    export WINEPREFIX=${ZARNI_WINEPREFIX:-$build/wine-prefix}
+else
+    export WINEPREFIX=${ZARNI_WINEPREFIX:-$build/wine-prefix-$graphics}
+fi
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 setup_prefix() {
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
     wineboot -i </dev/null >/dev/null 2>&1
-    # No X display: the null graphics driver; the fonts Debian ships, with Arial mapped onto a
-    # metric-compatible face; a crash prints a backtrace and exits instead of waiting for a user.
+    # No X display: the null graphics driver (or the one asked for); the fonts Debian ships, with
+    # Arial mapped onto a metric-compatible face; a crash prints a backtrace and exits instead of
+    # waiting for a user.
     local reg="$WINEPREFIX/zarni-settings.reg"
-    cat >"$reg" <<'REG'
+    cat >"$reg" <<REG
 REGEDIT4
 
-[HKEY_CURRENT_USER\Software\Wine\Drivers]
-"Graphics"="null"
+[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]
+"Graphics"="$graphics"
 
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]
 "Arial"="Liberation Sans"
 
-[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]
 "ShowCrashDialog"=dword:00000000
 REG
     wine reg import "$reg" </dev/null >/dev/null 2>&1
