@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "coefficient_text.h"
+#include "platform/ui_driver.h"
 #include "reference_host.h"
 
 namespace {
@@ -18,21 +19,30 @@ using zarni::host::Slot;
 constexpr char kUsage[] =
     "usage: zarni-host [options] MODULE\n"
     "  --describe          name, effect code, pins and their formats\n"
+    "  --update            press \"Update\" in the instance's dialog and show its texts\n"
     "  --pull-play         one Process call in the play-buffer format\n"
     "  --pull-varlen N     one Process call in the variable-length format, capacity N\n"
     "  --play-buffer N     the host's play-buffer length (512)\n"
     "  --rate FS           the host's sample rate in Hz (44100)\n"
     "  --hex               coefficients as exact bit patterns instead of %23.20f\n"
-    "Without an action: --describe --pull-play.\n";
+    "Without an action: --describe --update --pull-play.\n";
 
 constexpr int kPinNameBytes = 64;
 constexpr std::int32_t kDirectionInput = 0;
 constexpr std::int32_t kDirectionOutput = 1;
 constexpr std::int32_t kLargestPull = 1 << 24;
 
+// Controls of the module's dialog, as a person finds them.
+constexpr std::int32_t kUpdateButton = 6013;
+constexpr std::int32_t kStatusText = 6030;
+constexpr std::int32_t kRunStateText = 6031;
+constexpr std::int32_t kProgressText = 6035;
+constexpr std::int32_t kPathBox = 6005;
+
 struct Options {
     std::string module;
     bool describe = false;
+    bool update = false;
     bool pullPlay = false;
     std::vector<std::int32_t> pullVarLen;  // capacities
     std::int32_t playBuffer = 512;
@@ -57,6 +67,8 @@ bool Parse(int argc, char** argv, Options& options) {
         std::int32_t value = 0;
         if (arg == "--describe") {
             options.describe = true;
+        } else if (arg == "--update") {
+            options.update = true;
         } else if (arg == "--pull-play") {
             options.pullPlay = true;
         } else if (arg == "--hex") {
@@ -73,8 +85,8 @@ bool Parse(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    if (!options.describe && !options.pullPlay && options.pullVarLen.empty()) {
-        options.describe = options.pullPlay = true;
+    if (!options.describe && !options.update && !options.pullPlay && options.pullVarLen.empty()) {
+        options.describe = options.update = options.pullPlay = true;
     }
     return !options.module.empty();
 }
@@ -128,6 +140,22 @@ void Pull(zarni::host::Instance& instance, std::int32_t flags, std::int32_t leng
     }
 }
 
+// Presses "Update" as a person would and reports the texts the run leaves.
+void Update(zarni::host::Instance& instance) {
+    namespace driver = zarni::platform::driver;
+    const zarni::platform::NativeWindow dialog = instance.Editor();
+    if (dialog.handle == nullptr) {
+        std::printf("update: the instance has no dialog\n");
+        return;
+    }
+    driver::Click(dialog, kUpdateButton);
+    std::printf("status: %s\nrun: %s\nprogress: %s\npath: %s\n",
+                driver::Text(dialog, kStatusText).c_str(),
+                driver::Text(dialog, kRunStateText).c_str(),
+                driver::Text(dialog, kProgressText).c_str(),
+                driver::Text(dialog, kPathBox).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +179,9 @@ int main(int argc, char** argv) {
     }
     if (options.describe) {
         Describe(*host, *instance);
+    }
+    if (options.update) {
+        Update(*instance);
     }
     if (options.pullPlay) {
         Pull(*instance, zarni::host::kFamilyPlayBuffer, options.playBuffer, options.playBuffer,

@@ -92,8 +92,15 @@ class Dialog {
     // (Enter to the OK command unless the focused control takes it, Escape to Cancel).
     virtual bool PreTranslateMessage(const WindowMessage& message);
 
+    // The window system's own dialog processing of a message.
+    std::intptr_t DefaultWindowProc(MessageId id, std::uintptr_t wParam, std::intptr_t lParam);
+
     // Ends a modeless dialog the platform's way: its window is hidden and stays alive.
     void EndDialog(std::int32_t result);
+
+    // Destroys the window with its controls now, so that a derived class's destructor can do it
+    // while the fields bound to it still live.
+    void DestroyWindow();
 
   private:
     std::int32_t templateId_;

@@ -33,6 +33,7 @@ class EditControl {
     std::intptr_t DispatchMessage(MessageId id, std::uintptr_t wParam, std::intptr_t lParam);
     // Set by the backend when it attaches the control.
     void AttachWindow(NativeWindow window, std::int32_t controlId, void* defaultProcedure);
+    void* DefaultProcedure() const { return defaultProcedure_; }
 
   protected:
     // Every message of the control. The base routes focus loss to OnKillFocus and the wheel to

@@ -15,5 +15,5 @@ if(ZARNI_PLATFORM_BACKEND STREQUAL "headless")
     target_include_directories(zarni_platform_graphics PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(zarni_platform_graphics
         PUBLIC zarni_defaults
-        PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG)
+        PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG zarni_ui)
 endif()

@@ -24,3 +24,8 @@ endif()
 list(TRANSFORM zarni_host_platform_sources PREPEND ${zarni_backend_dir}/)
 add_library(zarni_host_platform STATIC ${zarni_host_platform_sources})
 target_link_libraries(zarni_host_platform PUBLIC zarni_abi zarni_defaults ${CMAKE_DL_LIBS})
+
+# Making the module's framework state current around window entry points.
+add_library(zarni_platform_module_state STATIC ${zarni_backend_dir}/module_state.cpp)
+target_link_libraries(zarni_platform_module_state PUBLIC zarni_defaults)
+target_include_directories(zarni_platform_module_state PUBLIC ${PROJECT_SOURCE_DIR}/src)
