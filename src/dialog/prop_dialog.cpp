@@ -297,17 +297,11 @@ void PropDialog::ChangeSampleRate(std::int32_t sampleRate) {
     if (sampleRate <= 0) {
         return;
     }
-    owner_.sampleRate = sampleRate;
-    if (plotWindow_ != nullptr) {
-        plotWindow_->SetSampleRate(sampleRate);
-    }
+    ApplySampleRate(sampleRate);
     const std::string nyquist = NyquistText(sampleRate);
     design::DesignSettings& settings = owner_.designSettings;
     for (int i = 1; i < kEdgeCount; ++i) {
         settings.edges[i] = ReadNumber(kEdgeFields[i]) / sampleRate;
-    }
-    for (CEditExt& field : edgeFields_) {
-        field.SetMaximum(NyquistHertz(sampleRate));
     }
     const std::int32_t bands = settings.bandCount;
     if (bands >= 1 && bands <= kMaxBands) {
@@ -315,6 +309,16 @@ void PropDialog::ChangeSampleRate(std::int32_t sampleRate) {
         edgeFields_[2 * bands - 1].SetText(nyquist);
     }
     UpdateDesign();
+}
+
+void PropDialog::ApplySampleRate(std::int32_t sampleRate) {
+    owner_.sampleRate = sampleRate;
+    if (plotWindow_ != nullptr) {
+        plotWindow_->SetSampleRate(sampleRate);
+    }
+    for (CEditExt& field : edgeFields_) {
+        field.SetMaximum(NyquistHertz(sampleRate));
+    }
 }
 
 void PropDialog::ApplyLengthMode() {

@@ -40,6 +40,8 @@ class PropDialog final : public platform::Dialog,
     std::int32_t SelectedLengthMode() override;
     void ChangeSampleRate(std::int32_t sampleRate) override;
     void PlotResponse(const double* values, std::int32_t count) override;
+    void SaveState(plugin::StateWriter& writer) override;
+    void LoadState(plugin::StateReader& reader) override;
 
     // DesignReporter.
     void ShowStatus(std::string_view text) override;
@@ -71,6 +73,10 @@ class PropDialog final : public platform::Dialog,
     void HandleFieldChanged(std::int32_t id);
     void ApplyFilterTypeRule();
     void ApplyBandCountRule();
+    // The rate the instance keeps, with the plot's labels and the edge fields' limits.
+    void ApplySampleRate(std::int32_t sampleRate);
+    // The enabled states and limits a loaded state's band count and filter type call for.
+    void AdjustFieldsToLoadedState();
     // The field of a control ID; null for IDs that are no numeric field.
     CEditExt* Field(std::int32_t id);
     double ReadNumber(std::int32_t id) const;

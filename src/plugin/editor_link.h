@@ -4,6 +4,9 @@
 
 namespace zarni::plugin {
 
+class StateReader;
+class StateWriter;
+
 // What the effect object needs from its property dialog: the window the host shows, the length
 // mode the staging set-up reads, the plot window the design run hands its coefficients to, and
 // the dialog's part of a sample-rate change. The dialog implements it.
@@ -19,6 +22,9 @@ class EditorLink {
     virtual void ChangeSampleRate(std::int32_t sampleRate) = 0;
     // The plot window's PlotResponse.
     virtual void PlotResponse(const double* values, std::int32_t count) = 0;
+    // The instance's saved state, switches and texts of the dialog included.
+    virtual void SaveState(StateWriter& writer) = 0;
+    virtual void LoadState(StateReader& reader) = 0;
 };
 
 }  // namespace zarni::plugin

@@ -8,6 +8,7 @@
 #include "plugin/coefficient_exchange.h"
 #include "plugin/effect_name.h"
 #include "plugin/pin_format.h"
+#include "plugin/saved_state.h"
 #include "platform/module_state.h"
 
 namespace zarni::plugin {
@@ -130,6 +131,32 @@ void PlugIn::SetHostValue(std::int32_t value, std::int32_t selector) noexcept {
         editor_->ChangeSampleRate(value);
     } catch (...) {
         // Out of memory part-way: the dialog keeps what was applied so far.
+    }
+}
+
+void PlugIn::SaveState() noexcept {
+    if (editor_ == nullptr) {
+        return;
+    }
+    const platform::ModuleStateScope moduleState;
+    try {
+        StateWriter writer(*this);
+        editor_->SaveState(writer);
+    } catch (...) {
+        // The stream stops where memory ran out; the host keeps what it got.
+    }
+}
+
+void PlugIn::LoadState() noexcept {
+    if (editor_ == nullptr) {
+        return;
+    }
+    const platform::ModuleStateScope moduleState;
+    try {
+        StateReader reader(*this);
+        editor_->LoadState(reader);
+    } catch (...) {
+        // What was read so far stays; the coefficients are replaced only as a whole.
     }
 }
 

@@ -43,6 +43,8 @@ class PlugIn final : public VornEffect, public design::DesignTarget {
     std::int32_t ZARNI_SLOT DescribePin(std::int32_t index, std::int32_t direction,
                                         PinDescriptor* descriptor) noexcept override;
     void* ZARNI_SLOT GetEditorWindow() noexcept override;
+    void ZARNI_SLOT SaveState() noexcept override;
+    void ZARNI_SLOT LoadState() noexcept override;
     void ZARNI_SLOT SetHostValue(std::int32_t value, std::int32_t selector) noexcept override;
 
     // The staging set-up for a length mode.

@@ -102,6 +102,10 @@ TEST_F(ModuleTest, EverySlotAnswersAsTheTableSays) {
     const auto instance = host->Create();
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.slot));
+        // With a dialog the state slots stream the saved state; state_test covers them.
+        if (kModuleHasDialog && (row.slot == Slot::SaveState || row.slot == Slot::LoadState)) {
+            continue;
+        }
         host->ClearLog();
         const std::uintptr_t result = instance->Call(row.slot, row.args);
         if (row.mask != 0) {

@@ -30,6 +30,8 @@ class RecordingEditor : public EditorLink {
     void PlotResponse(const double*, std::int32_t count) override {
         events_.push_back("plot " + std::to_string(count));
     }
+    void SaveState(StateWriter&) override { events_.push_back("save"); }
+    void LoadState(StateReader&) override { events_.push_back("load"); }
 
   private:
     std::vector<std::string>& events_;
