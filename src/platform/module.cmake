@@ -17,9 +17,9 @@ endif()
 
 # Loading a module and calling its slots, for hosts.
 if(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
-    set(zarni_host_platform_sources loader_win32.cpp abi_slot_call_win32.cpp)
+    set(zarni_host_platform_sources loader_win32.cpp abi_slot_call_win32.cpp terminal_win32.cpp)
 else()
-    set(zarni_host_platform_sources loader_dl.cpp abi_slot_call.cpp)
+    set(zarni_host_platform_sources loader_dl.cpp abi_slot_call.cpp terminal.cpp)
 endif()
 list(TRANSFORM zarni_host_platform_sources PREPEND ${zarni_backend_dir}/)
 add_library(zarni_host_platform STATIC ${zarni_host_platform_sources})

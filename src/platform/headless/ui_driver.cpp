@@ -56,6 +56,10 @@ Rect WindowRect(NativeWindow dialog) {
     return headless::WindowRect(headless::FromHandle(dialog.handle));
 }
 
+Rect ItemRect(NativeWindow dialog, std::int32_t id) {
+    return headless::WindowRect(Item(dialog, id));
+}
+
 bool WindowVisible(NativeWindow dialog) {
     return headless::Visible(headless::FromHandle(dialog.handle));
 }
@@ -145,6 +149,27 @@ void CloseWindow(NativeWindow dialog) {
 
 void Pump() {
     headless::Pump();
+}
+
+namespace {
+
+struct TextWatchBinding {
+    TextWatch watch = nullptr;
+    void* context = nullptr;
+};
+
+void ForwardText(void* binding, headless::Window* window, const std::string& text) {
+    const auto* b = static_cast<const TextWatchBinding*>(binding);
+    b->watch(b->context, headless::Id(window), text);
+}
+
+}  // namespace
+
+void WatchTexts(NativeWindow dialog, TextWatch watch, void* context) {
+    static TextWatchBinding binding;
+    binding = TextWatchBinding{watch, context};
+    headless::ObserveTexts(headless::FromHandle(dialog.handle), watch != nullptr ? ForwardText : nullptr,
+                           &binding);
 }
 
 void AnswerNextSaveFileDialog(std::optional<std::string> path) {

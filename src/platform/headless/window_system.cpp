@@ -14,6 +14,8 @@ struct Window {
     void* owner = nullptr;
     PreTranslate preTranslate = nullptr;
     void* preTranslateOwner = nullptr;
+    TextObserver textObserver = nullptr;
+    void* textObserverContext = nullptr;
     std::int32_t textLimit = kDefaultTextLimit;
     bool checked = false;
     bool selectAll = false;  // an edit's whole text is selected: the next character replaces it
@@ -214,9 +216,20 @@ std::string Text(Window* window) {
 }
 
 void SetText(Window* window, std::string_view text) {
-    if (IsLive(window)) {
-        window->spec.text.assign(text);
-        window->selectAll = false;
+    if (!IsLive(window)) {
+        return;
+    }
+    window->spec.text.assign(text);
+    window->selectAll = false;
+    if (Window* top = TopLevel(window); top->textObserver != nullptr) {
+        top->textObserver(top->textObserverContext, window, window->spec.text);
+    }
+}
+
+void ObserveTexts(Window* topLevel, TextObserver observer, void* context) {
+    if (IsLive(topLevel)) {
+        topLevel->textObserver = observer;
+        topLevel->textObserverContext = context;
     }
 }
 

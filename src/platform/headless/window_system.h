@@ -92,6 +92,10 @@ void SetPreTranslate(Window* topLevel, PreTranslate hook, void* owner);
 // The dialog processing of keyboard messages; true when it handled the message.
 bool IsDialogMessage(Window* dialog, const WindowMessage& message);
 
+// Whoever wants to see every text change of a top-level window's controls as it happens.
+using TextObserver = void (*)(void* context, Window* window, const std::string& text);
+void ObserveTexts(Window* topLevel, TextObserver observer, void* context);
+
 // Keyboard focus.
 Window* Focus();
 void SetFocus(Window* window);
