@@ -216,6 +216,10 @@ std::int32_t Instance::ProcessOnThread(PinRecord& pin) {
     return result;
 }
 
+platform::NativeWindow Instance::Editor() {
+    return platform::NativeWindow{reinterpret_cast<void*>(Call(Slot::GetEditorWindow, {}))};
+}
+
 void Instance::Destroy() {
     Call(Slot::Destroy, {1});
     {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host_abi.h"
+#include "platform/child_window.h"
 #include "platform/loader.h"
 
 namespace zarni::host {
@@ -59,6 +60,9 @@ class Instance {
 
     // Slot 0 with the delete flag set; the instance is gone afterwards.
     void Destroy();
+
+    // The dialog's window as slot 13 hands it out; null when the instance has none.
+    platform::NativeWindow Editor();
 
   private:
     Host* host_;

@@ -15,7 +15,7 @@ if(ZARNI_PLATFORM_BACKEND STREQUAL "headless")
     target_include_directories(zarni_platform_graphics PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(zarni_platform_graphics
         PUBLIC zarni_defaults
-        PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG)
+        PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG zarni_ui)
 elseif(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
     # GDI for the off-screen image and the copy to the window, GDI+ for the picture.
     add_library(zarni_platform_graphics STATIC

@@ -5,6 +5,9 @@
 
 namespace zarni::platform {
 
+// The file name the module has on this platform.
+const char* ModuleFileName();
+
 // A module loaded into this process by the platform's own loader.
 class LoadedModule {
   public:

@@ -21,9 +21,9 @@ endif()
 
 # Loading a module and calling its slots, for hosts.
 if(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
-    set(zarni_host_platform_sources loader_win32.cpp abi_slot_call_win32.cpp)
+    set(zarni_host_platform_sources loader_win32.cpp abi_slot_call_win32.cpp terminal_win32.cpp)
 else()
-    set(zarni_host_platform_sources loader_dl.cpp abi_slot_call.cpp)
+    set(zarni_host_platform_sources loader_dl.cpp abi_slot_call.cpp terminal.cpp)
 endif()
 list(TRANSFORM zarni_host_platform_sources PREPEND ${zarni_backend_dir}/)
 add_library(zarni_host_platform STATIC ${zarni_host_platform_sources})
@@ -35,3 +35,8 @@ if(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
     target_include_directories(zarni_module_instance PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(zarni_module_instance PUBLIC zarni_defaults)
 endif()
+
+# Making the module's framework state current around window entry points.
+add_library(zarni_platform_module_state STATIC ${zarni_backend_dir}/module_state.cpp)
+target_link_libraries(zarni_platform_module_state PUBLIC zarni_defaults)
+target_include_directories(zarni_platform_module_state PUBLIC ${PROJECT_SOURCE_DIR}/src)

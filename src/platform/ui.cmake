@@ -9,7 +9,6 @@ if(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
         ${CMAKE_CURRENT_LIST_DIR}/win32/current_directory.cpp
         ${CMAKE_CURRENT_LIST_DIR}/win32/dialog_backend.cpp
         ${CMAKE_CURRENT_LIST_DIR}/win32/edit_control_backend.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/win32/module_state.cpp
         ${CMAKE_CURRENT_LIST_DIR}/win32/save_file_dialog.cpp
     )
     target_include_directories(zarni_platform_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -19,4 +18,27 @@ if(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
     add_library(zarni_ui_driver STATIC ${CMAKE_CURRENT_LIST_DIR}/win32/ui_driver.cpp)
     target_include_directories(zarni_ui_driver PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(zarni_ui_driver PUBLIC zarni_defaults user32 gdi32)
+elseif(ZARNI_PLATFORM_BACKEND STREQUAL "headless")
+    # The window system itself: one shared library, so that a host and its modules see the same
+    # windows, as programs share the system's.
+    add_library(zarni_ui SHARED ${CMAKE_CURRENT_LIST_DIR}/headless/window_system.cpp)
+    target_include_directories(zarni_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(zarni_ui PRIVATE zarni_defaults)
+    set_target_properties(zarni_ui PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+
+    add_library(zarni_platform_ui STATIC
+        ${CMAKE_CURRENT_LIST_DIR}/dialog.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/edit_control.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/headless/current_directory.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/headless/dialog_backend.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/headless/edit_control_backend.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/headless/save_file_dialog.cpp
+    )
+    target_include_directories(zarni_platform_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(zarni_platform_ui PUBLIC zarni_defaults zarni_ui zarni_dialog_template)
+
+    add_library(zarni_ui_driver STATIC ${CMAKE_CURRENT_LIST_DIR}/headless/ui_driver.cpp)
+    target_include_directories(zarni_ui_driver PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(zarni_ui_driver PUBLIC zarni_defaults zarni_ui)
 endif()

@@ -26,6 +26,8 @@ std::int32_t ListSelection(NativeWindow dialog, std::int32_t id);
 // The dialog's window rectangle in screen pixels; empty for a window that does not exist.
 Rect WindowRect(NativeWindow dialog);
 bool WindowVisible(NativeWindow dialog);
+// A control's window rectangle in screen pixels; empty for one that does not exist.
+Rect ItemRect(NativeWindow dialog, std::int32_t id);
 // The control that has the keyboard focus, 0 when none of the dialog's has it.
 std::int32_t FocusedControl(NativeWindow dialog);
 
@@ -47,6 +49,11 @@ void SelectListItem(NativeWindow dialog, std::int32_t id, std::int32_t index);
 void CloseWindow(NativeWindow dialog);
 // Handles every queued message.
 void Pump();
+
+// Calls watch with the control's ID and new text whenever a control of dialog changes its text,
+// also while the module is busy inside a call; null stops watching.
+using TextWatch = void (*)(void* context, std::int32_t id, const std::string& text);
+void WatchTexts(NativeWindow dialog, TextWatch watch, void* context);
 
 // The answer the next save-file dialog gets: a full path to confirm, or nothing to cancel.
 void AnswerNextSaveFileDialog(std::optional<std::string> path);

@@ -57,27 +57,29 @@ std::int32_t ExchangeCoefficients(PinDescriptor& descriptor, std::int32_t muteSt
     if (size == 0) {
         return kDone;
     }
+    // The buffer holds capacity elements, whatever length claims: nothing is written beyond.
+    const std::size_t room = std::min(Count(descriptor.length), Count(descriptor.capacity));
     // The zero-fill uses the length as the host passed it, before the variable-length family
     // may change it.
     if (descriptor.data != nullptr) {
-        std::memset(descriptor.data, 0, Count(descriptor.length) * static_cast<std::size_t>(size));
+        std::memset(descriptor.data, 0, room * static_cast<std::size_t>(size));
     }
     if (muteState == kMuted) {
         return kDone;
     }
     if (descriptor.flags == kFamilyPlayBuffer) {
         if (descriptor.data != nullptr) {
-            CopyStore(store, descriptor.data, Count(descriptor.length));
+            CopyStore(store, descriptor.data, room);
         }
         return kDone;
     }
     switch (descriptor.flags & kFamilyMask) {
         case kFamilyFixed:
-            CopyStagingForType(descriptor.flags, staging, descriptor.data,
-                               Count(descriptor.length));
+            CopyStagingForType(descriptor.flags, staging, descriptor.data, room);
             break;
         case kFamilySingle:
-            CopyStagingForType(descriptor.flags, staging, descriptor.data, 1);
+            CopyStagingForType(descriptor.flags, staging, descriptor.data,
+                               std::min<std::size_t>(1, Count(descriptor.capacity)));
             break;
         case kFamilyVarLen:
             if ((descriptor.flags & kSampleDouble) != 0 && descriptor.data != nullptr) {

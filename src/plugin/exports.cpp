@@ -3,6 +3,7 @@
 #include <new>
 
 #include "plugin/convolution_app.h"
+#include "plugin/editor_factory.h"
 #include "plugin/effect_name.h"
 #include "plugin/plug_in.h"
 
@@ -38,7 +39,8 @@ zarni::plugin::VornEffect* ZARNI_SLOT LoadEffect(zarni::plugin::HostCallback cal
     // A host is no C++ program and cannot catch: a failed construction has already released
     // what it built, and the host gets null.
     try {
-        return new zarni::plugin::PlugIn(callback, hostValueA, hostValueB);
+        return new zarni::plugin::PlugIn(callback, hostValueA, hostValueB,
+                                         zarni::plugin::ModuleEditorFactory());
     } catch (...) {
         return nullptr;
     }

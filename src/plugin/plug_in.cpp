@@ -8,6 +8,8 @@
 #include "plugin/coefficient_exchange.h"
 #include "plugin/effect_name.h"
 #include "plugin/pin_format.h"
+#include "plugin/saved_state.h"
+#include "platform/module_state.h"
 
 namespace zarni::plugin {
 namespace {
@@ -18,25 +20,24 @@ constexpr std::int32_t kNotApplicable = -1;
 constexpr std::int32_t kDone = 1;
 constexpr std::uint8_t kDescribedPinFlag = 1;
 constexpr std::int32_t kSelectorSampleRate = 1;
-
-// The band-edge fields of the dialog, edge 0 to edge 9.
-constexpr int kEdgeFieldIds[design::kEdgeCount] = {6012, 6014, 6015, 6016, 6017,
-                                                   6018, 6019, 6020, 6029, 6032};
-// A field's text is read as at most this many characters.
-constexpr std::size_t kFieldTextLimit = 31;
 // Room for "Out[" + the widest 32-bit integer + "]".
 constexpr std::size_t kPinNameBytes = 24;
 
 }  // namespace
 
 PlugIn::PlugIn(HostCallback callback, std::int32_t hostValueA, std::int32_t hostValueB,
-               std::unique_ptr<EditorLink> editor)
-    : VornEffect(callback, hostValueA, hostValueB), editor_(std::move(editor)) {
+               EditorFactory editorFactory)
+    : VornEffect(callback, hostValueA, hostValueB) {
+    const platform::ModuleStateScope moduleState;
     started = false;
     CallHost(HostCodeInputCount, 0, 0);
     CallHost(HostCodeOutputCount, 0, 0);
     muteState = 0;
-    SetUpStagingBuffers();
+    if (editorFactory != nullptr) {
+        editor_ = editorFactory(*this);
+    } else {
+        SetUpStagingBuffers(kLengthModePlayBuffer);
+    }
 }
 
 PlugIn::~PlugIn() {
@@ -49,9 +50,7 @@ PlugIn::~PlugIn() {
     editor_.reset();
 }
 
-void PlugIn::SetUpStagingBuffers() {
-    const std::int32_t lengthMode =
-        editor_ != nullptr ? editor_->SelectedLengthMode() : kLengthModePlayBuffer;
+void PlugIn::SetUpStagingBuffers(std::int32_t lengthMode) {
     const std::int32_t playBufferLength =
         CallHost(HostCodeQuery, kQueryPlayBufferLength, kQueryArgument);
     SetUpStaging(lengthMode, playBufferLength, stagingBuffers, coefficientStore);
@@ -119,38 +118,64 @@ std::int32_t PlugIn::DescribePin(std::int32_t, std::int32_t direction,
 }
 
 void* PlugIn::GetEditorWindow() noexcept {
+    const platform::ModuleStateScope moduleState;
     return editor_ != nullptr ? editor_->WindowHandle() : nullptr;
 }
 
 void PlugIn::SetHostValue(std::int32_t value, std::int32_t selector) noexcept {
-    if (selector != kSelectorSampleRate) {
+    if (selector != kSelectorSampleRate || editor_ == nullptr) {
         return;
     }
+    const platform::ModuleStateScope moduleState;
     try {
-        ChangeSampleRate(value);
+        editor_->ChangeSampleRate(value);
     } catch (...) {
-        // Out of memory part-way: the fields keep what was applied so far.
+        // Out of memory part-way: the dialog keeps what was applied so far.
     }
 }
 
-void PlugIn::ChangeSampleRate(std::int32_t sampleRate) {
+void PlugIn::SaveState() noexcept {
     if (editor_ == nullptr) {
         return;
     }
-    editor_->SetPlotSampleRate(sampleRate);
-    char nyquist[32];
-    std::snprintf(nyquist, sizeof(nyquist), "%1.0f", sampleRate * 0.5);
-    // The fields keep the hertz values as typed; the stored fractions follow the new rate.
-    for (int i = 1; i < design::kEdgeCount; ++i) {
-        const std::string text = editor_->FieldText(kEdgeFieldIds[i]).substr(0, kFieldTextLimit);
-        designSettings.edges[i] = std::strtod(text.c_str(), nullptr) / sampleRate;
+    const platform::ModuleStateScope moduleState;
+    try {
+        StateWriter writer(*this);
+        editor_->SaveState(writer);
+    } catch (...) {
+        // The stream stops where memory ran out; the host keeps what it got.
     }
-    const std::int32_t bands = designSettings.bandCount;
-    if (bands >= 1 && bands <= design::kMaxBands) {
-        designSettings.edges[2 * bands - 1] = 0.5;
-        editor_->SetFieldText(kEdgeFieldIds[2 * bands - 1], nyquist);
+}
+
+void PlugIn::LoadState() noexcept {
+    if (editor_ == nullptr) {
+        return;
     }
-    editor_->RunUpdate();
+    const platform::ModuleStateScope moduleState;
+    try {
+        StateReader reader(*this);
+        editor_->LoadState(reader);
+    } catch (...) {
+        // What was read so far stays; the coefficients are replaced only as a whole.
+    }
+}
+
+void PlugIn::BeginUpdate() {
+    CallHost(HostCodeBeginUpdate, 0, 0);
+}
+
+void PlugIn::EndUpdate() {
+    CallHost(HostCodeEndUpdate, 0, 0);
+}
+
+void PlugIn::ReplaceCoefficients(std::vector<double>& fresh) noexcept {
+    coefficientStore.swap(fresh);
+}
+
+void PlugIn::PlotResponse(const double* values, std::int32_t count) {
+    if (editor_ != nullptr) {
+        editor_->PlotResponse(values, count);
+    }
 }
 
 }  // namespace zarni::plugin

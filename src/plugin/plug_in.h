@@ -6,6 +6,7 @@
 #include <string>
 
 #include "design/design_settings.h"
+#include "design/design_target.h"
 #include "plugin/coefficient_store.h"
 #include "plugin/editor_link.h"
 #include "plugin/staging_buffers.h"
@@ -13,14 +14,20 @@
 
 namespace zarni::plugin {
 
+class PlugIn;
+
+// Makes an instance's property dialog with its window; throws when it cannot.
+using EditorFactory = std::unique_ptr<EditorLink> (*)(PlugIn& owner);
+
 // One effect instance: owner of everything that belongs to it. Overrides exactly the slots whose
-// work is its own; the others keep the interface's defaults.
-class PlugIn final : public VornEffect {
+// work is its own; the others keep the interface's defaults. It is what a design run designs for.
+class PlugIn final : public VornEffect, public design::DesignTarget {
   public:
-    // Sends host codes 129 and 130, then sets up the exchange for the editor's length mode.
-    // Throws if memory runs out, after taking apart what it built.
+    // Sends host codes 129 and 130, then makes the dialog, whose initialisation writes the default
+    // design and sets up the exchange; without a factory it sets up the exchange for the
+    // play-buffer mode itself. Throws if memory runs out, after taking apart what it built.
     PlugIn(HostCallback callback, std::int32_t hostValueA, std::int32_t hostValueB,
-           std::unique_ptr<EditorLink> editor = nullptr);
+           EditorFactory editorFactory = nullptr);
     ~PlugIn();
 
     VornEffect* Destroy(std::int32_t deleteFlag) noexcept override;
@@ -36,10 +43,28 @@ class PlugIn final : public VornEffect {
     std::int32_t ZARNI_SLOT DescribePin(std::int32_t index, std::int32_t direction,
                                         PinDescriptor* descriptor) noexcept override;
     void* ZARNI_SLOT GetEditorWindow() noexcept override;
+    void ZARNI_SLOT SaveState() noexcept override;
+    void ZARNI_SLOT LoadState() noexcept override;
     void ZARNI_SLOT SetHostValue(std::int32_t value, std::int32_t selector) noexcept override;
 
-    // The staging set-up for the editor's current length mode.
-    void SetUpStagingBuffers();
+    // The staging set-up for a length mode.
+    void SetUpStagingBuffers(std::int32_t lengthMode);
+
+    // One request to the host; a missing callback answers 0.
+    std::int32_t AskHost(std::int32_t code, std::int32_t a, std::intptr_t b) noexcept {
+        return CallHost(code, a, b);
+    }
+
+    // DesignTarget.
+    const design::DesignSettings& Settings() const override { return designSettings; }
+    const std::string& OutputPath() const override { return outputPath; }
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    void ReplaceCoefficients(std::vector<double>& fresh) noexcept override;
+    void PlotResponse(const double* values, std::int32_t count) override;
+
+    // The dialog; null for an instance made without one.
+    EditorLink* Editor() { return editor_.get(); }
 
     std::atomic<std::int32_t> muteState{0};  // 4 while "mute" is ticked, else 0
     StagingBuffers stagingBuffers;
@@ -47,10 +72,9 @@ class PlugIn final : public VornEffect {
     std::string outputPath;  // the coefficient text file; empty until set
     CoefficientStore coefficientStore;
     bool started = false;  // set by Start, cleared by Stop; informational
+    std::int32_t sampleRate = 0;  // Hz, as the host last gave it
 
   private:
-    void ChangeSampleRate(std::int32_t sampleRate);
-
     std::unique_ptr<EditorLink> editor_;  // null until the dialog exists
 };
 

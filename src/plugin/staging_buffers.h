@@ -29,11 +29,11 @@ struct StagingBuffers {
     StagingArray<std::int16_t> int16;
 };
 
-// Most values the set-up stages or reserves (128 MiB of doubles). The staged values are zeros and
-// the exchange zero-fills every block before it copies, so a longer play buffer gets the same
-// bytes from a capped buffer; the cap only keeps a wild host-reported length from claiming memory
-// the machine does not have.
-inline constexpr std::int32_t kMaxStagedValues = std::int32_t{1} << 24;
+// Most values the set-up stages or reserves, far above any host's play buffer. The staged values
+// are zeros and the exchange zero-fills every block before it copies, so a longer play buffer
+// gets the same bytes from a capped buffer; the cap only keeps a wild host-reported length from
+// making every instance claim memory a 32-bit host does not have.
+inline constexpr std::int32_t kMaxStagedValues = 65536;
 
 // Prepares the exchange for a length mode. In play-buffer mode with playBufferLength n the old
 // buffers go, the store gets room for n values (contents unchanged) and the 64-bit buffer is n

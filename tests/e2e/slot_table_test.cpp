@@ -49,7 +49,7 @@ TEST_F(ModuleTest, ConstructionAsksForPinCountsAndPlayBufferLength) {
     host->playBufferLength = 300;
     const auto instance = host->Create(7, -9);
     ASSERT_TRUE(*instance);
-    EXPECT_EQ(Codes(host->Log()), (std::vector<std::string>{"129(0,0)", "130(0,0)", "11(0,1)"}));
+    EXPECT_EQ(Codes(host->Log()), ConstructionCodes());
     InstanceHeader header;
     std::memcpy(&header, instance->Raw(), sizeof(header));
     EXPECT_EQ(header.callback, Host::CallbackAddress());
@@ -83,7 +83,8 @@ TEST_F(ModuleTest, EverySlotAnswersAsTheTableSays) {
         {Slot::PinQueryOut, {13, 14}, kInt, 6, {"130(0,0)"}},
         {Slot::NoOp10, {1, 2, 3}, 0, 0, {}},
         {Slot::ZeroQuery11, {1, 2}, kInt, 0, {}},
-        {Slot::GetEditorWindow, {}, kPointer, 0, {}},
+        // The dialog's handle, checked below.
+        {Slot::GetEditorWindow, {}, kModuleHasDialog ? 0 : kPointer, 0, {}},
         {Slot::ZeroQuery14, {1}, kInt, 0, {}},
         {Slot::TrueQuery15, {1, 2, 3, 4, 5, 6, 7}, kInt, 1, {}},
         {Slot::TrueQuery16, {1, 2}, kInt, 1, {}},
@@ -101,6 +102,10 @@ TEST_F(ModuleTest, EverySlotAnswersAsTheTableSays) {
     const auto instance = host->Create();
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.slot));
+        // With a dialog the state slots stream the saved state; state_test covers them.
+        if (kModuleHasDialog && (row.slot == Slot::SaveState || row.slot == Slot::LoadState)) {
+            continue;
+        }
         host->ClearLog();
         const std::uintptr_t result = instance->Call(row.slot, row.args);
         if (row.mask != 0) {
@@ -110,6 +115,7 @@ TEST_F(ModuleTest, EverySlotAnswersAsTheTableSays) {
         }
         EXPECT_EQ(Codes(host->Log()), row.codes);
     }
+    EXPECT_EQ(instance->Call(Slot::GetEditorWindow, {}) != 0, kModuleHasDialog);
 }
 
 TEST_F(ModuleTest, NamesThroughTheTable) {
@@ -136,7 +142,7 @@ TEST_F(ModuleTest, NamesThroughTheTable) {
         EXPECT_EQ(result & 0xFF, 1u) << row.index << "/" << row.direction;
         EXPECT_STREQ(buffer, row.text != nullptr ? row.text : "previous");
     }
-    EXPECT_TRUE(host->Log().size() == 3);  // construction only
+    EXPECT_EQ(host->Log().size(), ConstructionCodes().size());  // construction only
 }
 
 TEST_F(ModuleTest, DescribePinAnswersOnlyForOutputs) {
@@ -209,7 +215,7 @@ TEST_F(ModuleTest, ManyInstancesAtOnceComeAndGo) {
     for (auto& instance : instances) {
         instance->Destroy();
     }
-    EXPECT_EQ(host->Log().size(), 3u * 500u);
+    EXPECT_EQ(host->Log().size(), ConstructionCodes().size() * 500u);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -18,29 +17,24 @@ namespace {
 using testing_support::HostRequest;
 using testing_support::RecordingHost;
 
-// Stands in for the dialog: field texts by control ID, and a record of what was asked of it.
+// Stands in for the dialog: a record of what was asked of it.
 class RecordingEditor : public EditorLink {
   public:
-    explicit RecordingEditor(std::vector<std::string>& events, std::int32_t lengthMode)
-        : events_(events), lengthMode_(lengthMode) {}
+    explicit RecordingEditor(std::vector<std::string>& events) : events_(events) {}
 
-    std::map<int, std::string> fields;
-
-    void* WindowHandle() override { return &fields; }
-    std::int32_t SelectedLengthMode() override { return lengthMode_; }
-    std::string FieldText(int id) override { return fields[id]; }
-    void SetFieldText(int id, std::string_view text) override {
-        events_.push_back("set " + std::to_string(id) + " " + std::string(text));
-        fields[id] = text;
+    void* WindowHandle() override { return &events_; }
+    std::int32_t SelectedLengthMode() override { return kLengthModeVarLen; }
+    void ChangeSampleRate(std::int32_t fs) override {
+        events_.push_back("rate " + std::to_string(fs));
     }
-    void SetPlotSampleRate(std::int32_t fs) override {
-        events_.push_back("plot " + std::to_string(fs));
+    void PlotResponse(const double*, std::int32_t count) override {
+        events_.push_back("plot " + std::to_string(count));
     }
-    void RunUpdate() override { events_.push_back("update"); }
+    void SaveState(StateWriter&) override { events_.push_back("save"); }
+    void LoadState(StateReader&) override { events_.push_back("load"); }
 
   private:
     std::vector<std::string>& events_;
-    std::int32_t lengthMode_;
 };
 
 struct PlugInDeleter {
@@ -48,8 +42,17 @@ struct PlugInDeleter {
 };
 using PlugInPtr = std::unique_ptr<PlugIn, PlugInDeleter>;
 
-PlugInPtr MakePlugIn(std::unique_ptr<EditorLink> editor = nullptr) {
-    return PlugInPtr(new PlugIn(&RecordingHost::Serve, 1, 2, std::move(editor)));
+// What the next instance's editor factory records into.
+std::vector<std::string>* editorEvents = nullptr;
+
+std::unique_ptr<EditorLink> MakeRecordingEditor(PlugIn&) {
+    return std::make_unique<RecordingEditor>(*editorEvents);
+}
+
+PlugInPtr MakePlugIn(std::vector<std::string>* events = nullptr) {
+    editorEvents = events;
+    return PlugInPtr(new PlugIn(&RecordingHost::Serve, 1, 2,
+                                events != nullptr ? &MakeRecordingEditor : nullptr));
 }
 
 TEST(PlugInTest, FreshInstance) {
@@ -76,74 +79,34 @@ TEST(PlugInTest, FreshInstance) {
     EXPECT_FALSE(p->started);
 }
 
-TEST(PlugInTest, EditorDecidesWindowAndLengthMode) {
+TEST(PlugInTest, EditorGivesWindowAndTakesRateChanges) {
     std::vector<std::string> events;
-    auto editor = std::make_unique<RecordingEditor>(events, kLengthModeVarLen);
-    void* window = editor->WindowHandle();
-    const auto p = MakePlugIn(std::move(editor));
-    EXPECT_EQ(p->GetEditorWindow(), window);
+    const auto p = MakePlugIn(&events);
+    EXPECT_EQ(p->GetEditorWindow(), &events);
+    // The dialog's initialisation sets up the exchange; the instance leaves it alone.
     EXPECT_EQ(p->stagingBuffers.float64.values, nullptr);
-    EXPECT_TRUE(events.empty());
-}
-
-TEST(PlugInTest, SampleRateChangeRecomputesEdgesFromFieldTexts) {
-    struct Row {
-        std::int32_t bandCount;
-        std::int32_t rate;
-        int pinnedField;  // 0: none
-        const char* nyquist;
-    };
-    const Row rows[] = {
-        {3, 44100, 6018, "22050"}, {1, 48000, 6014, "24000"}, {5, 32000, 6032, "16000"},
-        {2, 8000, 6016, "4000"},   {0, 44100, 0, ""},         {6, 44100, 0, ""},
-    };
-    const int ids[] = {6012, 6014, 6015, 6016, 6017, 6018, 6019, 6020, 6029, 6032};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.bandCount);
-        std::vector<std::string> events;
-        auto editor = std::make_unique<RecordingEditor>(events, kLengthModePlayBuffer);
-        RecordingEditor& fields = *editor;
-        const auto p = MakePlugIn(std::move(editor));
-        for (int i = 0; i < 10; ++i) {
-            fields.fields[ids[i]] = std::to_string(1000 * i) + ".5";
-        }
-        fields.fields[6019] = "";             // empty: 0
-        fields.fields[6020] = "Hz 7000";      // no leading number: 0
-        fields.fields[6029] = " 8000.25xyz";  // leading number only
-        p->designSettings.bandCount = row.bandCount;
-        p->designSettings.edges[0] = 0.125;
-
-        p->SetHostValue(row.rate, 1);
-
-        const double fs = row.rate;
-        double expected[10] = {0.125,       1000.5 / fs, 2000.5 / fs, 3000.5 / fs,  4000.5 / fs,
-                               5000.5 / fs, 0.0,         0.0,         8000.25 / fs, 9000.5 / fs};
-        std::vector<std::string> expectedEvents = {"plot " + std::to_string(row.rate)};
-        if (row.pinnedField != 0) {
-            expected[2 * row.bandCount - 1] = 0.5;
-            expectedEvents.push_back("set " + std::to_string(row.pinnedField) + " " + row.nyquist);
-        }
-        expectedEvents.push_back("update");
-        for (int i = 0; i < 10; ++i) {
-            EXPECT_EQ(p->designSettings.edges[i], expected[i]) << "edge " << i;
-        }
-        EXPECT_EQ(events, expectedEvents);
-    }
-}
-
-TEST(PlugInTest, OtherSelectorsChangeNothing) {
-    for (const std::int32_t selector : {0, 2, -1}) {
-        std::vector<std::string> events;
-        auto editor = std::make_unique<RecordingEditor>(events, kLengthModePlayBuffer);
-        editor->fields[6014] = "1000";
-        const auto p = MakePlugIn(std::move(editor));
-        p->designSettings.bandCount = 2;
-        RecordingHost::requests.clear();
+    RecordingHost::requests.clear();
+    for (const std::int32_t selector : {0, 2, -1, 1}) {
         p->SetHostValue(44100, selector);
-        EXPECT_TRUE(events.empty());
-        EXPECT_TRUE(RecordingHost::requests.empty());
-        EXPECT_EQ(p->designSettings.edges[1], 0.0);
     }
+    EXPECT_EQ(events, std::vector<std::string>{"rate 44100"});
+    EXPECT_TRUE(RecordingHost::requests.empty());
+}
+
+TEST(PlugInTest, DesignRunReachesHostStoreAndPlot) {
+    std::vector<std::string> events;
+    const auto p = MakePlugIn(&events);
+    RecordingHost::requests.clear();
+    std::vector<double> fresh = {0.25, 0.5, 0.25};
+    p->BeginUpdate();
+    p->ReplaceCoefficients(fresh);
+    p->EndUpdate();
+    p->PlotResponse(p->coefficientStore.data(), 3);
+    EXPECT_EQ(p->coefficientStore, (std::vector<double>{0.25, 0.5, 0.25}));
+    const std::vector<HostRequest> expected = {{HostCodeBeginUpdate, 0, 0},
+                                               {HostCodeEndUpdate, 0, 0}};
+    EXPECT_EQ(RecordingHost::requests, expected);
+    EXPECT_EQ(events, std::vector<std::string>{"plot 3"});
 }
 
 TEST(PlugInTest, DestroyWithoutDeleteFlagReleasesMembersOnly) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/headless/cairo_backend.h"
+#include "platform/headless/window_system.h"
 #include "platform/offscreen_image.h"
 
 namespace zarni::platform {
@@ -41,8 +42,27 @@ std::unique_ptr<ChildWindow> ChildWindow::Create(const ChildWindowStyle& style,
     const std::int32_t border = style.thinBorder ? 2 * kThinBorder : 0;
     impl->client = Rect{0, 0, std::max(style.placement.Width() - border, 0),
                         std::max(style.placement.Height() - border, 0)};
-    impl->screen =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, impl->client.right, impl->client.bottom);
+    // Under a window of the window system the client area's pixels are the window system's, so
+    // that whoever holds the parent's handle sees what the window shows.
+    if (headless::Window* parent = headless::FromHandle(style.parent.handle); parent != nullptr) {
+        headless::WindowSpec spec;
+        spec.parent = parent;
+        spec.id = style.controlId;
+        spec.text = style.text;
+        spec.rect = style.placement;
+        spec.visible = style.visible;
+        impl->window = headless::CreateWindow(spec);
+    }
+    const std::int32_t width = impl->client.right;
+    const std::int32_t height = impl->client.bottom;
+    std::uint32_t* pixels = headless::Pixels(impl->window, width, height);
+    if (pixels != nullptr) {
+        impl->screen = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height,
+            width * static_cast<std::int32_t>(sizeof(std::uint32_t)));
+    } else {
+        impl->screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
     std::unique_ptr<ChildWindow> window(new ChildWindow(std::move(impl)));
     if (handler.OnCreate(*window) == -1) {
         return nullptr;
@@ -54,6 +74,7 @@ std::unique_ptr<ChildWindow> ChildWindow::Create(const ChildWindowStyle& style,
 ChildWindow::~ChildWindow() {
     impl_->handler = nullptr;
     cairo_surface_destroy(impl_->screen);
+    headless::DestroyWindow(impl_->window);
 }
 
 Rect ChildWindow::ClientRect() const {
@@ -78,6 +99,7 @@ void ChildWindow::RedrawNow() {
     }
     ScreenPaint paint(impl_->screen);
     impl_->handler->OnPaint(paint);
+    cairo_surface_flush(impl_->screen);
 }
 
 std::unique_ptr<OffscreenImage> ChildWindow::CaptureClient() const {

@@ -4,6 +4,10 @@
 
 namespace zarni::platform {
 
+const char* ModuleFileName() {
+    return "libzarni.so";
+}
+
 std::unique_ptr<LoadedModule> LoadedModule::Open(const std::string& path, std::string& error) {
     // A path, never a name for the library search: "libzarni.so" means the file here.
     const std::string file = path.find('/') == std::string::npos ? "./" + path : path;

@@ -4,6 +4,10 @@
 
 namespace zarni::platform {
 
+const char* ModuleFileName() {
+    return "zarni.dll";
+}
+
 std::unique_ptr<LoadedModule> LoadedModule::Open(const std::string& path, std::string& error) {
     HMODULE handle = LoadLibraryA(path.c_str());
     if (handle == nullptr) {

@@ -21,9 +21,15 @@ HWND Item(NativeWindow dialog, std::int32_t id) {
     return hwnd != nullptr && IsWindow(hwnd) ? GetDlgItem(hwnd, id) : nullptr;
 }
 
-// A person can only work a control that is shown and enabled.
+// A person can only work a control that is enabled, in a window that is; the host decides where and
+// whether the dialog is shown.
 bool Usable(HWND item) {
-    return item != nullptr && IsWindowVisible(item) && IsWindowEnabled(item);
+    for (HWND w = item; w != nullptr; w = GetParent(w)) {
+        if (!IsWindowEnabled(w)) {
+            return false;
+        }
+    }
+    return item != nullptr;
 }
 
 std::string WindowText(HWND hwnd) {
@@ -98,6 +104,27 @@ LRESULT CALLBACK SaveFileHook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// Who hears of the dialog's text changes: the module sets its texts through WM_SETTEXT, which
+// the hook sees on this thread however deep inside a call the module is.
+struct TextWatchScript {
+    HWND dialog = nullptr;
+    TextWatch watch = nullptr;
+    void* context = nullptr;
+    HHOOK hook = nullptr;
+};
+thread_local TextWatchScript textWatch;
+
+LRESULT CALLBACK TextWatchHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && textWatch.watch != nullptr) {
+        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (call->message == WM_SETTEXT && call->lResult != FALSE &&
+            GetParent(call->hwnd) == textWatch.dialog) {
+            textWatch.watch(textWatch.context, GetDlgCtrlID(call->hwnd), WindowText(call->hwnd));
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 void PostToFocus(UINT message, WPARAM wParam, LPARAM lParam) {
     if (const HWND focus = GetFocus(); focus != nullptr) {
         PostMessageA(focus, message, wParam, lParam);
@@ -157,6 +184,15 @@ Rect WindowRect(NativeWindow dialog) {
     RECT r{};
     const auto hwnd = static_cast<HWND>(dialog.handle);
     if (hwnd == nullptr || !IsWindow(hwnd) || !GetWindowRect(hwnd, &r)) {
+        return {};
+    }
+    return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+Rect ItemRect(NativeWindow dialog, std::int32_t id) {
+    RECT r{};
+    const HWND item = Item(dialog, id);
+    if (item == nullptr || !GetWindowRect(item, &r)) {
         return {};
     }
     return Rect{r.left, r.top, r.right, r.bottom};
@@ -265,6 +301,19 @@ void Pump() {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
+    }
+}
+
+void WatchTexts(NativeWindow dialog, TextWatch watch, void* context) {
+    textWatch.dialog = static_cast<HWND>(dialog.handle);
+    textWatch.watch = watch;
+    textWatch.context = context;
+    if (watch != nullptr && textWatch.hook == nullptr) {
+        textWatch.hook =
+            SetWindowsHookExA(WH_CALLWNDPROCRET, TextWatchHook, nullptr, GetCurrentThreadId());
+    } else if (watch == nullptr && textWatch.hook != nullptr) {
+        UnhookWindowsHookEx(textWatch.hook);
+        textWatch.hook = nullptr;
     }
 }
 

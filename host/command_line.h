@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarni::host {
+
+// What a zarni-host run was asked to do. Values a person would type into the dialog stay text:
+// the dialog's own fields read, clamp and show them.
+struct Options {
+    std::string module;  // empty: the module beside the program
+    std::int32_t rate = 44100;        // Hz, the host's sample rate
+    std::int32_t playBuffer = 512;    // samples, the host's play-buffer length
+    std::optional<std::string> order;
+    std::optional<std::string> filterType;  // "1", "2" or "3"
+    std::optional<std::string> bands;
+    std::optional<std::string> density;
+    std::vector<std::string> edges;    // Hz, band 1's lower edge first
+    std::vector<std::string> desired;
+    std::vector<std::string> weights;
+    bool writeFile = false;
+    std::optional<std::string> writePath;  // through "Set Path"
+    std::optional<std::string> plotFile;
+    std::optional<std::string> saveState;
+    std::optional<std::string> loadState;
+    std::optional<std::int32_t> lengthMode;  // list item: 0 "PlayBuffer", 1 "VarLen"
+    std::optional<std::string> length;
+    bool print = false;
+    bool hex = false;
+    bool describe = false;
+    bool design = true;  // press "Update"
+    bool pullPlay = false;
+    std::vector<std::int32_t> pullVarLen;  // capacities
+    bool help = false;
+};
+
+// Parses argv; on a bad option, the message names it and what it accepts.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+
+// The --help text.
+const char* UsageText();
+
+}  // namespace zarni::host

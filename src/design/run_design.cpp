@@ -1,0 +1,127 @@
+#include "design/run_design.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "design/coefficient_file.h"
+#include "design/design_failure.h"
+#include "design/failure_texts.h"
+#include "design/run_exchange.h"
+#include "design/validate_edges.h"
+#include "design/workspace.h"
+
+namespace zarni::design {
+namespace {
+
+constexpr char kPathHintText[] = "Set a valid path...";
+constexpr char kEdgesRejectedActivity[] = "Done!";
+
+// The run's own copies, reused by every run in the process.
+struct RunArrays {
+    std::vector<double> edges;
+    std::vector<double> desired;
+    std::vector<double> weights;
+    std::vector<double> impulseResponse;
+};
+
+RunArrays& TheRunArrays() {
+    static RunArrays arrays;
+    return arrays;
+}
+
+// Passes every report on and notes whether the exchange ended in its other-failure text, which it
+// reports without raising.
+class WatchingReporter final : public DesignReporter {
+  public:
+    explicit WatchingReporter(DesignReporter& inner) : inner_(inner) {}
+
+    void ShowStatus(std::string_view text) override {
+        otherFailure = text == kOtherFailureText;
+        inner_.ShowStatus(text);
+    }
+    void ShowActivity(std::string_view text) override { inner_.ShowActivity(text); }
+    void ShowProgress(std::string_view text) override { inner_.ShowProgress(text); }
+    void ShowPathHint(std::string_view text) override { inner_.ShowPathHint(text); }
+    bool WriteFileWanted() override { return inner_.WriteFileWanted(); }
+
+    bool otherFailure = false;
+
+  private:
+    DesignReporter& inner_;
+};
+
+}  // namespace
+
+void RunDesign(DesignTarget& target, DesignReporter& reporter) {
+    const DesignSettings& settings = target.Settings();
+    const std::int32_t n = settings.order;
+    const std::int32_t bands = settings.bandCount;
+    if (n < 0 || static_cast<std::uint64_t>(n) * sizeof(double) > kMaxWorkspaceBytes) {
+        throw std::length_error("order outside what a run can hold");
+    }
+    RunArrays& arrays = TheRunArrays();
+    arrays.edges.resize(kEdgeCount);
+    arrays.weights.resize(kMaxBands);
+    arrays.desired.resize(kMaxBands);
+    arrays.impulseResponse.resize(static_cast<std::size_t>(n));
+    std::copy(settings.desired, settings.desired + kMaxBands, arrays.desired.begin());
+    std::copy(settings.weights, settings.weights + kMaxBands, arrays.weights.begin());
+    std::copy(settings.edges, settings.edges + kEdgeCount, arrays.edges.begin());
+    const bool edgesValid =
+        ValidateEdges(bands, std::span<const double, kEdgeCount>(arrays.edges.data(), kEdgeCount));
+
+    bool replacing = false;
+    try {
+        if (!edgesValid) {
+            reporter.ShowStatus(kInvalidEdgesText);
+            reporter.ShowActivity(kEdgesRejectedActivity);
+            return;
+        }
+        WatchingReporter watching(reporter);
+        RunExchange(std::span<double>(arrays.impulseResponse),
+                    n, bands, std::span<double, kEdgeCount>(arrays.edges.data(), kEdgeCount),
+                    std::span<const double, kMaxBands>(arrays.desired.data(), kMaxBands),
+                    std::span<const double, kMaxBands>(arrays.weights.data(), kMaxBands),
+                    settings.filterType, watching, settings.gridDensity);
+        // An exchange that failed without raising has left its taps unfinished: keep the
+        // previous design.
+        if (watching.otherFailure) {
+            return;
+        }
+        // The new store exists before the bracket opens, so running out of memory never leaves
+        // the host an emptied store.
+        std::vector<double> fresh(arrays.impulseResponse.begin(), arrays.impulseResponse.end());
+        target.BeginUpdate();
+        replacing = true;
+        target.ReplaceCoefficients(fresh);
+        replacing = false;
+        target.EndUpdate();
+        target.PlotResponse(arrays.impulseResponse.data(), n);
+        const std::string& path = target.OutputPath();
+        if (path.empty()) {
+            reporter.ShowPathHint(kPathHintText);
+            return;
+        }
+        if (!reporter.WriteFileWanted()) {
+            return;
+        }
+        // The file is written from the store as it now stands.
+        if (!WriteCoefficientFile(path, arrays.impulseResponse)) {
+            reporter.ShowPathHint(kPathHintText);
+        }
+    } catch (const DesignFailure& failure) {
+        reporter.ReportFailure(failure.text());
+        if (replacing) {
+            target.EndUpdate();
+        }
+    } catch (...) {
+        reporter.ReportFailure(kOtherFailureText);
+        if (replacing) {
+            target.EndUpdate();
+        }
+    }
+}
+
+}  // namespace zarni::design
