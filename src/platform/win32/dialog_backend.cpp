@@ -16,6 +16,7 @@ struct Dialog::Impl {
     Dialog* owner = nullptr;
     HWND hwnd = nullptr;           // null before creation and once destroyed
     WNDPROC original = nullptr;    // the dialog class's own window procedure
+    bool initFailed = false;       // OnInitDialog threw: the creation fails
 
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -86,10 +87,12 @@ INT_PTR CALLBACK Dialog::Impl::DialogProc(HWND hwnd, UINT message, WPARAM /*wPar
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl));
     impl->original = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
-    Register(impl);
+    // Nothing may unwind through the system's dialog creation: a failure is reported to Create.
     try {
+        Register(impl);
         return impl->owner->OnInitDialog() ? TRUE : FALSE;
     } catch (...) {
+        impl->initFailed = true;
         return FALSE;
     }
 }
@@ -157,7 +160,12 @@ bool Dialog::Create() {
     const HWND hwnd = CreateDialogParamA(win32::ModuleInstance(), MAKEINTRESOURCEA(templateId_),
                                          nullptr, Impl::DialogProc,
                                          reinterpret_cast<LPARAM>(impl_.get()));
-    return hwnd != nullptr && impl_->hwnd == hwnd;
+    if (hwnd != nullptr && (impl_->initFailed || impl_->hwnd != hwnd)) {
+        ::DestroyWindow(hwnd);
+        impl_.reset();
+        return false;
+    }
+    return hwnd != nullptr;
 }
 
 NativeWindow Dialog::Handle() const {
