@@ -12,6 +12,8 @@ namespace zarni::host {
 
 // Whether this build's module makes its dialog (a platform with windows and drawing).
 inline constexpr bool kModuleHasDialog = ZARNI_MODULE_HAS_DIALOG;
+// How many instances a test keeps alive at once: what the platform's window quota allows.
+inline constexpr int kInstancesAtOnce = ZARNI_INSTANCES_AT_ONCE;
 
 // What a construction asks the host: the pin counts, then (the dialog's initialisation) the
 // play-buffer length and the sample rate, then the play-buffer length for the staging set-up.

@@ -208,14 +208,14 @@ TEST_F(ModuleTest, StackStaysBalancedOverManyCalls) {
 
 TEST_F(ModuleTest, ManyInstancesAtOnceComeAndGo) {
     std::vector<std::unique_ptr<Instance>> instances;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < kInstancesAtOnce; ++i) {
         instances.push_back(host->Create(i, i));
         ASSERT_TRUE(*instances.back());
     }
     for (auto& instance : instances) {
         instance->Destroy();
     }
-    EXPECT_EQ(host->Log().size(), ConstructionCodes().size() * 500u);
+    EXPECT_EQ(host->Log().size(), ConstructionCodes().size() * kInstancesAtOnce);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(LoadEffectTest, FailedAllocationYieldsNull) {
 }
 
 TEST(LoadEffectTest, ManyInstancesComeAndGo) {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < ZARNI_CONSTRUCTION_ROUNDS; ++i) {
         VornEffect* effect = LoadEffect(&RecordingHost::Serve, i, -i);
         ASSERT_NE(effect, nullptr);
         effect->Destroy(1);

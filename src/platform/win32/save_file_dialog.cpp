@@ -27,7 +27,8 @@ std::optional<std::string> RunSaveFileDialog(const SaveFileRequest& request) {
     dialog.lpstrInitialDir =
         request.initialDirectory.empty() ? nullptr : request.initialDirectory.c_str();
     dialog.lpstrTitle = request.title.c_str();
-    dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER;
+    // The host's current directory is the host's: browsing must not move it.
+    dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameA(&dialog)) {
         return std::nullopt;
     }
