@@ -1,41 +1,23 @@
-// Shows the property dialog's window from resource 6000 with the plot window at its place in the
-// plot panel, holding the default design's response, until the screenshot is taken.
+// Shows the module's property dialog as a host does, after "Update" with the default design and
+// "FFT" to open the plot panel, until the screenshot is taken.
 //   dialog_screenshot READY_FILE DONE_FILE
 // Writes READY_FILE once the dialog is on screen and keeps it there until DONE_FILE exists.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 
-#include "design_examples.h"
-#include "display/graph.h"
-#include "platform/dialog.h"
-#include "platform/module_state.h"
 #include "platform/ui_driver.h"
+#include "reference_host.h"
 
 namespace {
 
-constexpr zarni::platform::Rect kPlotPlacement{490, 20, 798, 220};
-constexpr double kSampleRate = 44100.0;
+constexpr std::int32_t kUpdateButton = 6013;
+constexpr std::int32_t kFftButton = 6038;
 constexpr auto kPollInterval = std::chrono::milliseconds(50);
 constexpr int kMaxPolls = 600;  // the screenshot taker gets 30 s
-
-class PlotDialog final : public zarni::platform::Dialog {
-  public:
-    PlotDialog() : Dialog(6000) {}
-    ~PlotDialog() override {
-        graph.reset();
-        DestroyWindow();
-    }
-    std::unique_ptr<zarni::display::Graph> graph;
-
-  protected:
-    bool OnInitDialog() override {
-        graph = std::make_unique<zarni::display::Graph>(Handle(), kPlotPlacement, kSampleRate);
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -45,16 +27,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     namespace drv = zarni::platform::driver;
-    const zarni::platform::ModuleStateScope scope;
-    PlotDialog dialog;
-    if (!dialog.Create()) {
-        std::fprintf(stderr, "the dialog could not be created\n");
+    std::string error;
+    auto host = zarni::host::Host::Load(ZARNI_MODULE_PATH, error);
+    if (host == nullptr) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const auto outcome = zarni::design::testing::RunExample(
-        zarni::design::testing::DefaultSettings(kSampleRate));
-    dialog.graph->PlotResponse(outcome.taps.data(), static_cast<std::int32_t>(outcome.taps.size()));
-    drv::Show(dialog.Handle());
+    auto instance = host->Create();
+    const zarni::platform::NativeWindow dialog = *instance ? instance->Editor()
+                                                           : zarni::platform::NativeWindow{};
+    if (dialog.handle == nullptr) {
+        std::fprintf(stderr, "the instance has no dialog\n");
+        return 1;
+    }
+    drv::Show(dialog);
+    drv::Click(dialog, kUpdateButton);
+    drv::Click(dialog, kFftButton);
     drv::Pump();
     std::FILE* ready = std::fopen(argv[1], "w");
     if (ready == nullptr) {
@@ -65,5 +53,6 @@ int main(int argc, char** argv) {
         drv::Pump();
         std::this_thread::sleep_for(kPollInterval);
     }
+    instance->Destroy();
     return 0;
 }
