@@ -26,7 +26,7 @@ constexpr double kRightMargin = 30;
 constexpr double kBottomMargin = 48;
 constexpr double kInsetGap = 70;             // between neighbouring insets
 constexpr double kMainShareWithInsets = 0.56;  // of the height, down to the main plot's bottom
-constexpr double kInsetHeadroom = 72;        // main plot's axis labels and the inset's title
+constexpr double kInsetHeadroom = 80;        // main plot's axis labels and the inset's title
 
 // Level ranges, in dB.
 constexpr double kHeadroomDb = 5;
@@ -36,13 +36,16 @@ constexpr double kSpanWithoutStopBandDb = 100;
 constexpr double kSmallestSpanDb = 20;
 constexpr double kLowestShownDb = -300;
 constexpr double kInsetPadShare = 0.25;
-constexpr double kSmallestInsetPadDb = 0.005;
+constexpr double kSmallestInsetPadDb = 1e-6;
 constexpr double kDeepestInsetSpanDb = 60;
 
 // Curve sampling.
 constexpr int kSamplesPerPixel = 2;
 constexpr int kInsetSamples = 800;
 constexpr double kCurveWidth = 1.6;
+constexpr double kDashOn = 6;   // pixels of the target line's dashes
+constexpr double kDashOff = 4;
+constexpr double kPixelCentre = 0.5;  // a one-pixel line on a pixel row
 
 constexpr double kQuarterTurn = 1.5707963267948966;  // radians, for the vertical axis title
 constexpr double kTitleFontSize = 18;
@@ -177,33 +180,35 @@ void DrawFrame(cairo_t* cr, const PlotFrame& frame, const std::vector<BandMask>&
     SetColour(cr, kGridColour);
     const double xStep = NiceStep(frame.xMax - frame.xMin, xTicks);
     for (double x = std::ceil(frame.xMin / xStep) * xStep; x <= frame.xMax; x += xStep) {
-        cairo_move_to(cr, std::round(frame.X(x)) + 0.5, top);
-        cairo_line_to(cr, std::round(frame.X(x)) + 0.5, bottom);
+        cairo_move_to(cr, std::round(frame.X(x)) + kPixelCentre, top);
+        cairo_line_to(cr, std::round(frame.X(x)) + kPixelCentre, bottom);
     }
     const double yStep = NiceStep(frame.yMax - frame.yMin, yTicks);
     for (double y = std::ceil(frame.yMin / yStep) * yStep; y <= frame.yMax; y += yStep) {
-        cairo_move_to(cr, frame.left, std::round(frame.Y(y)) + 0.5);
-        cairo_line_to(cr, frame.left + frame.width, std::round(frame.Y(y)) + 0.5);
+        cairo_move_to(cr, frame.left, std::round(frame.Y(y)) + kPixelCentre);
+        cairo_line_to(cr, frame.left + frame.width, std::round(frame.Y(y)) + kPixelCentre);
     }
     cairo_stroke(cr);
 
+    // Limits and targets on pixel rows, so they stay crisp.
+    const auto row = [&frame](double db) { return std::round(frame.Y(db)) + kPixelCentre; };
     for (const BandMask& mask : masks) {
         const double x0 = frame.X(mask.lowerHz);
         const double x1 = frame.X(mask.upperHz);
         SetColour(cr, kMaskEdgeColour);
-        cairo_move_to(cr, x0, frame.Y(mask.upperDb));
-        cairo_line_to(cr, x1, frame.Y(mask.upperDb));
+        cairo_move_to(cr, x0, row(mask.upperDb));
+        cairo_line_to(cr, x1, row(mask.upperDb));
         if (mask.passBand) {
-            cairo_move_to(cr, x0, frame.Y(mask.lowerDb));
-            cairo_line_to(cr, x1, frame.Y(mask.lowerDb));
+            cairo_move_to(cr, x0, row(mask.lowerDb));
+            cairo_line_to(cr, x1, row(mask.lowerDb));
         }
         cairo_stroke(cr);
         if (mask.passBand) {
-            const double dashes[] = {6, 4};
+            const double dashes[] = {kDashOn, kDashOff};
             cairo_set_dash(cr, dashes, 2, 0);
             SetColour(cr, kTargetColour);
-            cairo_move_to(cr, x0, frame.Y(mask.targetDb));
-            cairo_line_to(cr, x1, frame.Y(mask.targetDb));
+            cairo_move_to(cr, x0, row(mask.targetDb));
+            cairo_line_to(cr, x1, row(mask.targetDb));
             cairo_stroke(cr);
             cairo_set_dash(cr, nullptr, 0, 0);
         }
@@ -228,7 +233,8 @@ void DrawFrame(cairo_t* cr, const PlotFrame& frame, const std::vector<BandMask>&
 
     SetColour(cr, kBlack);
     cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, frame.left + 0.5, frame.top + 0.5, frame.width - 1, frame.height - 1);
+    cairo_rectangle(cr, frame.left + kPixelCentre, frame.top + kPixelCentre, frame.width - 1,
+                    frame.height - 1);
     cairo_stroke(cr);
     for (double x = std::ceil(frame.xMin / xStep) * xStep; x <= frame.xMax; x += xStep) {
         DrawText(cr, Number(x), frame.X(x), bottom + kLabelGap, 0.5, 0, kLabelFontSize);
