@@ -24,9 +24,9 @@ constexpr double kTitleBand = 44;
 constexpr double kLeftMargin = 80;
 constexpr double kRightMargin = 30;
 constexpr double kBottomMargin = 48;
-constexpr double kInsetGap = 70;             // between neighbouring insets
+constexpr double kInsetGap = 70;               // between neighbouring insets
 constexpr double kMainShareWithInsets = 0.56;  // of the height, down to the main plot's bottom
-constexpr double kInsetHeadroom = 80;        // main plot's axis labels and the inset's title
+constexpr double kInsetHeadroom = 80;          // main plot's axis labels and the inset's title
 
 // Level ranges, in dB.
 constexpr double kHeadroomDb = 5;
@@ -43,7 +43,7 @@ constexpr double kDeepestInsetSpanDb = 60;
 constexpr int kSamplesPerPixel = 2;
 constexpr int kInsetSamples = 800;
 constexpr double kCurveWidth = 1.6;
-constexpr double kDashOn = 6;   // pixels of the target line's dashes
+constexpr double kDashOn = 6;  // pixels of the target line's dashes
 constexpr double kDashOff = 4;
 constexpr double kPixelCentre = 0.5;  // a one-pixel line on a pixel row
 
@@ -123,13 +123,12 @@ std::vector<BandMask> Masks(const ResponseImageInput& input) {
         mask.passBand = band.desired != 0;
         if (mask.passBand) {
             const double level = std::fabs(band.desired);
-            const double deviation = required
-                                         ? analysis::PassDeviation(input.figuresDb[b]) * level
-                                         : achieved.largestDeviation;
+            const double deviation = required ? analysis::PassDeviation(input.figuresDb[b]) * level
+                                              : achieved.largestDeviation;
             mask.targetDb = analysis::GainDb(level);
             mask.upperDb = analysis::GainDb(level + deviation);
-            mask.lowerDb = level > deviation ? analysis::GainDb(level - deviation)
-                                             : analysis::kGainFloorDb;
+            mask.lowerDb =
+                level > deviation ? analysis::GainDb(level - deviation) : analysis::kGainFloorDb;
         } else {
             mask.upperDb = required ? -input.figuresDb[b] : achieved.largestGainDb;
         }
@@ -299,8 +298,8 @@ ResponseImageLayout LayOutResponseImage(const ResponseImageInput& input) {
         inset.xMin = mask.lowerHz;
         inset.xMax = mask.upperHz > mask.lowerHz ? mask.upperHz : mask.lowerHz + 1;
         const double high = std::max(mask.upperDb, achieved.largestGainDb);
-        const double low = std::max(std::min(mask.lowerDb, achieved.smallestGainDb),
-                                    high - kDeepestInsetSpanDb);
+        const double low =
+            std::max(std::min(mask.lowerDb, achieved.smallestGainDb), high - kDeepestInsetSpanDb);
         const double pad = std::max((high - low) * kInsetPadShare, kSmallestInsetPadDb);
         inset.yMin = low - pad;
         inset.yMax = high + pad;
@@ -328,40 +327,38 @@ bool WriteResponseImage(const ResponseImageInput& input, const std::string& path
     const analysis::FrequencyResponse response(input.taps);
 
     using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-    SurfacePtr surface(svg ? cairo_svg_surface_create(path.c_str(), input.width, input.height)
-                           : cairo_image_surface_create(CAIRO_FORMAT_RGB24, input.width,
-                                                        input.height),
-                       &cairo_surface_destroy);
+    SurfacePtr surface(
+        svg ? cairo_svg_surface_create(path.c_str(), input.width, input.height)
+            : cairo_image_surface_create(CAIRO_FORMAT_RGB24, input.width, input.height),
+        &cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cairo: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
+        error =
+            std::string("cairo: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
         return false;
     }
     {
         using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
         ContextPtr context(cairo_create(surface.get()), &cairo_destroy);
         cairo_t* cr = context.get();
-        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         SetColour(cr, kWhite);
         cairo_paint(cr);
 
         const int samples = static_cast<int>(layout.main.width) * kSamplesPerPixel;
-        DrawFrame(cr, layout.main, layout.masks, response, input.sampleRate, samples,
-                  kTargetTicks, kTargetTicks);
+        DrawFrame(cr, layout.main, layout.masks, response, input.sampleRate, samples, kTargetTicks,
+                  kTargetTicks);
         SetColour(cr, kBlack);
         DrawText(cr, "frequency (Hz)", layout.main.left + layout.main.width / 2,
                  layout.main.top + layout.main.height + kLabelGap + 2 * kLabelFontSize, 0.5, 0,
                  kLabelFontSize);
         cairo_save(cr);
-        cairo_translate(cr, kLabelGap + kLabelFontSize,
-                        layout.main.top + layout.main.height / 2);
+        cairo_translate(cr, kLabelGap + kLabelFontSize, layout.main.top + layout.main.height / 2);
         cairo_rotate(cr, -kQuarterTurn);
         DrawText(cr, "gain (dB)", 0, 0, 0.5, 0.5, kLabelFontSize);
         cairo_restore(cr);
         cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         DrawText(cr, input.title, input.width / 2.0, kTitleBand / 2, 0.5, 0.5, kTitleFontSize);
-        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 
         for (std::size_t i = 0; i < layout.insets.size(); ++i) {
             const PlotFrame& inset = layout.insets[i];
@@ -370,9 +367,9 @@ bool WriteResponseImage(const ResponseImageInput& input, const std::string& path
             DrawFrame(cr, inset, layout.masks, response, input.sampleRate, kInsetSamples,
                       insetTicks, kTargetTicks / 2);
             char heading[160];
-            std::snprintf(heading, sizeof(heading), "pass band %d: %g - %g Hz, ripple %.4f dB",
-                          static_cast<int>(b + 1), input.bands[b].lowerHz,
-                          input.bands[b].upperHz, input.report->bands[b].rippleDb);
+            std::snprintf(heading, sizeof(heading), "pass band %d: %g - %g Hz, ripple %.4g dB",
+                          static_cast<int>(b + 1), input.bands[b].lowerHz, input.bands[b].upperHz,
+                          input.report->bands[b].rippleDb);
             SetColour(cr, kBlack);
             DrawText(cr, heading, inset.left + inset.width / 2,
                      inset.top - kLabelGap - kLabelFontSize, 0.5, 0.5, kLabelFontSize);

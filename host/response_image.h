@@ -8,7 +8,7 @@
 
 namespace zarni::host {
 
-inline constexpr int kResponseImageWidth = 1200;   // pixels
+inline constexpr int kResponseImageWidth = 1200;  // pixels
 inline constexpr int kResponseImageHeight = 700;
 
 struct ImageBand {
@@ -21,8 +21,8 @@ struct ImageBand {
 // each pass band once more in a zoomed panel below the main plot.
 struct ResponseImageInput {
     std::span<const double> taps;
-    double sampleRate = 0;                  // Hz, > 0
-    std::vector<ImageBand> bands;           // as designed
+    double sampleRate = 0;                           // Hz, > 0
+    std::vector<ImageBand> bands;                    // as designed
     const analysis::RippleReport* report = nullptr;  // achieved figures, one band per ImageBand
     // Optional figures, one per band (allowed ripple or required attenuation in dB): when given
     // the mask shows what was asked, otherwise what the report achieved.
@@ -43,8 +43,8 @@ inline constexpr Rgb kTargetColour{0.1, 0.55, 0.1};
 // One set of axes on the image: pixels (left, top, width, height) and the values they span.
 struct PlotFrame {
     double left = 0, top = 0, width = 0, height = 0;  // pixels
-    double xMin = 0, xMax = 0;                          // Hz
-    double yMin = 0, yMax = 0;                          // dB
+    double xMin = 0, xMax = 0;                        // Hz
+    double yMin = 0, yMax = 0;                        // dB
 
     double X(double hz) const { return left + (hz - xMin) / (xMax - xMin) * width; }
     double Y(double db) const { return top + (yMax - db) / (yMax - yMin) * height; }

@@ -54,7 +54,7 @@ bool AllMet(const std::vector<FigureCheck>& checks) {
 std::string DescribeCheck(const FigureCheck& check) {
     char text[160];
     if (check.passBand) {
-        std::snprintf(text, sizeof(text), "band %d: ripple %.4f dB, %.4f dB allowed",
+        std::snprintf(text, sizeof(text), "band %d: ripple %.4g dB, %.4g dB allowed",
                       static_cast<int>(check.band + 1), check.achievedDb, check.requiredDb);
     } else {
         std::snprintf(text, sizeof(text), "band %d: attenuation %.2f dB, %.2f dB required",

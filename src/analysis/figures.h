@@ -19,10 +19,10 @@ double PassDeviation(double rippleDb);
 double StopDeviation(double attenuationDb);
 
 struct FigureCheck {
-    std::int32_t band = 0;    // counted from 0
+    std::int32_t band = 0;  // counted from 0
     bool passBand = false;
-    double requiredDb = 0;    // the figure: allowed ripple or required attenuation
-    double achievedDb = 0;    // the report's ripple or attenuation
+    double requiredDb = 0;  // the figure: allowed ripple or required attenuation
+    double achievedDb = 0;  // the report's ripple or attenuation
     bool met = false;
 };
 
@@ -32,7 +32,7 @@ std::vector<FigureCheck> CheckFigures(const RippleReport& report,
 
 bool AllMet(const std::vector<FigureCheck>& checks);
 
-// "band 2: attenuation 57.31 dB, 60.00 dB required" or "band 1: ripple 0.1234 dB, 0.1000 dB
+// "band 2: attenuation 57.31 dB, 60.00 dB required" or "band 1: ripple 0.1234 dB, 0.1 dB
 // allowed", bands counted from 1.
 std::string DescribeCheck(const FigureCheck& check);
 

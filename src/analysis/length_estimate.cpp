@@ -44,7 +44,8 @@ bool Refuse(std::string* refusal, const char* text) {
 double HerrmannLength(double passDeviation, double stopDeviation, double transitionWidth) {
     const double l1 = Log10(passDeviation);
     const double l2 = Log10(stopDeviation);
-    const double dInfinity = (kA1 * l1 * l1 + kA2 * l1 + kA3) * l2 + (kA4 * l1 * l1 + kA5 * l1 + kA6);
+    const double dInfinity =
+        (kA1 * l1 * l1 + kA2 * l1 + kA3) * l2 + (kA4 * l1 * l1 + kA5 * l1 + kA6);
     const double f = kB1 + kB2 * (l1 - l2);
     return dInfinity / transitionWidth - f * transitionWidth + 1.0;
 }

@@ -106,11 +106,10 @@ std::optional<LengthSearch> SearchLength(const design::DesignSettings& settings,
                       static_cast<int>(search.length), static_cast<int>(estimate->length),
                       static_cast<int>(search.length), trials);
     } else {
-        std::snprintf(text, sizeof(text),
-                      "no length from %d to %d taps meets every figure; at %d taps %s",
-                      static_cast<int>(estimate->length), static_cast<int>(search.length),
-                      static_cast<int>(search.length),
-                      FirstFailedCheck(search.trials.back()).c_str());
+        std::snprintf(
+            text, sizeof(text), "no length from %d to %d taps meets every figure; at %d taps %s",
+            static_cast<int>(estimate->length), static_cast<int>(search.length),
+            static_cast<int>(search.length), FirstFailedCheck(search.trials.back()).c_str());
     }
     search.explanation = text;
     return search;

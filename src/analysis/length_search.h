@@ -45,13 +45,13 @@ struct LengthTrial {
 
 struct LengthSearch {
     LengthEstimate estimate;
-    bool met = false;                  // the design below meets every figure
-    design::DesignSettings settings;   // as designed: order = length, weights as used
-    std::int32_t length = 0;           // the chosen length, or the last one tried
-    std::vector<double> taps;          // of that design; empty when it failed
+    bool met = false;                 // the design below meets every figure
+    design::DesignSettings settings;  // as designed: order = length, weights as used
+    std::int32_t length = 0;          // the chosen length, or the last one tried
+    std::vector<double> taps;         // of that design; empty when it failed
     std::optional<RippleReport> report;
-    std::vector<LengthTrial> trials;   // in the order they were designed
-    std::string explanation;           // which length was chosen and why, or which figure failed
+    std::vector<LengthTrial> trials;  // in the order they were designed
+    std::string explanation;          // which length was chosen and why, or which figure failed
 };
 
 // Estimates the length (EstimateLength), designs it, measures it (MeasureRipple) and steps the

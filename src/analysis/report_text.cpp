@@ -10,12 +10,12 @@ std::string FormatReport(const RippleReport& report, double sampleRate,
     char line[256];
     int number = 1;
     for (const BandReport& band : report.bands) {
-        const int written = std::snprintf(
-            line, sizeof(line), "band %d  %.1f - %.1f Hz  desired %g  ", number++,
-            band.lower * sampleRate, band.upper * sampleRate, band.desired);
+        const int written =
+            std::snprintf(line, sizeof(line), "band %d  %.1f - %.1f Hz  desired %g  ", number++,
+                          band.lower * sampleRate, band.upper * sampleRate, band.desired);
         text.append(line, static_cast<std::size_t>(written > 0 ? written : 0));
         if (band.passBand) {
-            std::snprintf(line, sizeof(line), "ripple %.4f dB  largest deviation %.6g\n",
+            std::snprintf(line, sizeof(line), "ripple %.4g dB  largest deviation %.6g\n",
                           band.rippleDb, band.largestDeviation);
         } else {
             std::snprintf(line, sizeof(line), "attenuation %.2f dB  largest |A| %.6g\n",

@@ -99,16 +99,17 @@ class Parser {
             }
             if (e == 'u') {
                 unsigned code = 0;
-                const auto r = std::from_chars(text_.data() + pos_, text_.data() + pos_ + 4, code, 16);
+                const auto r =
+                    std::from_chars(text_.data() + pos_, text_.data() + pos_ + 4, code, 16);
                 if (r.ptr != text_.data() + pos_ + 4 || code >= 0x80) {
                     return false;
                 }
                 pos_ += 4;
                 out += static_cast<char>(code);
             } else {
-                static const std::map<char, char> kEscapes = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},
-                                                              {'b', '\b'}, {'f', '\f'},  {'n', '\n'},
-                                                              {'r', '\r'}, {'t', '\t'}};
+                static const std::map<char, char> kEscapes = {
+                    {'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'b', '\b'},
+                    {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'}};
                 out += kEscapes.at(e);
             }
         }
@@ -132,8 +133,8 @@ class Parser {
         }
         out.kind = Value::kNumber;
         out.text = text_.substr(start, pos_ - start);
-        const auto r = std::from_chars(out.text.data(), out.text.data() + out.text.size(),
-                                       out.number);
+        const auto r =
+            std::from_chars(out.text.data(), out.text.data() + out.text.size(), out.number);
         return r.ec == std::errc() && r.ptr == out.text.data() + out.text.size();
     }
     bool ParseValue(Value& out) {
@@ -213,8 +214,8 @@ std::uint64_t Bits(double v) {
 TEST(JsonWriter, StringsNumbersAndNestingReadBack) {
     const std::string awkward = std::string("quote \" backslash \\ slash / tab \t newline \n ") +
                                 "bell \x07 nul-free \x1f µ end";
-    const double numbers[] = {0.1,     -0.0,   1e-300, 5e-324, 1.7976931348623157e308,
-                              -2.5e-7, 123456789012345678.0, 1.0 / 3};
+    const double numbers[] = {
+        0.1, -0.0, 1e-300, 5e-324, 1.7976931348623157e308, -2.5e-7, 123456789012345678.0, 1.0 / 3};
     JsonWriter json;
     json.BeginObject();
     json.Key("text");

@@ -74,8 +74,8 @@ class ResponseImageTest : public ::testing::Test {
         input_.report = &report_;
         input_.title = "low-pass, 101 taps";
         path_ = (std::filesystem::temp_directory_path() /
-                 ("zarni_response_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  ".png"))
+                 ("zarni_response_" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png"))
                     .string();
     }
     void TearDown() override { std::filesystem::remove(path_); }

@@ -89,8 +89,8 @@ TEST_P(RippleReportTest, MatchesTheDirectSumAndTheEngine) {
         SCOPED_TRACE(::testing::Message() << "band " << b + 1);
         const BandReport& band = report->bands[static_cast<std::size_t>(b)];
         const Expected e = MeasureDirectly(outcome.taps, s, b, designStep);
-        EXPECT_GE(band.points, static_cast<std::int64_t>(
-                                   16 * (band.upper - band.lower) / designStep));
+        EXPECT_GE(band.points,
+                  static_cast<std::int64_t>(16 * (band.upper - band.lower) / designStep));
         EXPECT_NEAR(band.largestGainDb, Db(e.largest), 1e-9);
         if (s.desired[b] > 0) {
             EXPECT_TRUE(band.passBand);
@@ -145,8 +145,7 @@ TEST(RippleReport, RefusesSettingsNoDesignCouldHave) {
          16},
         {"weight", [](DesignSettings& s, std::vector<double>&) { s.weights[0] = HUGE_VAL; }, 16},
         {"coarse", [](DesignSettings&, std::vector<double>&) {}, 8},
-        {"huge grid", [](DesignSettings& s, std::vector<double>&) { s.gridDensity = 1 << 30; },
-         16},
+        {"huge grid", [](DesignSettings& s, std::vector<double>&) { s.gridDensity = 1 << 30; }, 16},
     };
     for (const Case& c : cases) {
         DesignSettings s = good;
