@@ -94,8 +94,8 @@ TEST_F(DialogTest, MuteAndProcess) {
         }
         std::vector<double> varlen(100, std::numeric_limits<double>::quiet_NaN());
         plugin::PinDescriptor varPin{varlen.data(), 0x2040, 0, 0, 100};
-        plugin::ExchangeCoefficients(varPin, plugIn->muteState.load(),
-                                     plugIn->coefficientStore, plugIn->stagingBuffers);
+        plugin::ExchangeCoefficients(varPin, plugIn->muteState.load(), plugIn->coefficientStore,
+                                     plugIn->stagingBuffers);
         EXPECT_EQ(varPin.length, muted ? 0 : 75);
         for (std::size_t i = 0; !muted && i < taps.size(); ++i) {
             ASSERT_EQ(varlen[i], taps[i]) << i;

@@ -121,8 +121,8 @@ TEST_F(DesignRunTest, UpdateOutcomes) {
          "Invalid Entry!", "Done..", false},
         {"grid beyond the workspace", 44100, [this] { Enter(kGridDensityField, "2000000000"); },
          "Error!", "Done..", false},
-        {"order beyond the run's arrays", 44100,
-         [this] { Enter(kOrderField, "99999999999"); }, "Error!", "Done..", false},
+        {"order beyond the run's arrays", 44100, [this] { Enter(kOrderField, "99999999999"); },
+         "Error!", "Done..", false},
     };
     for (const OutcomeRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -184,8 +184,7 @@ TEST_F(DesignRunTest, CoefficientFile) {
         {"missing folder", true,
          [](const fs::path& f) { return (f.parent_path() / "missing" / "c.txt").string(); }, true,
          false},
-        {"a folder", true, [](const fs::path& f) { return f.parent_path().string(); }, true,
-         false},
+        {"a folder", true, [](const fs::path& f) { return f.parent_path().string(); }, true, false},
     };
     for (const FileRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -307,7 +306,7 @@ TEST_F(DesignRunTest, EscapeEnterAndClose) {
     Make();
     driver::Show(window);
     design::stopRequested = false;
-    for (const std::int32_t focus : {kOrderField, kUpdateButton}) {
+    for (const std::int32_t focus : {kOrderField, kWriteFileBox}) {
         SCOPED_TRACE(focus);
         driver::Focus(window, focus);
         driver::PressKey(window, platform::kKeyEscape);

@@ -32,8 +32,8 @@ TEST_F(DialogTest, BandCountRule) {
         {3, 5, {1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4}, {}},
     };
     for (const BandRow& row : rows) {
-        SCOPED_TRACE(testing::Message() << "type " << row.filterType << ", " << row.bands
-                                        << " bands");
+        SCOPED_TRACE(testing::Message()
+                     << "type " << row.filterType << ", " << row.bands << " bands");
         Make();
         if (row.filterType != 1) {
             Enter(kFilterTypeField, std::to_string(row.filterType));
@@ -53,8 +53,7 @@ TEST_F(DialogTest, BandCountRule) {
         }
         for (int k = 0; k < design::kMaxBands; ++k) {
             EXPECT_EQ(Enabled(kDesiredFields[k]), row.fxEnabled.count(k) == 1) << "Fx" << k + 1;
-            EXPECT_EQ(Enabled(kWeightFields[k]), row.weightsEnabled.count(k) == 1)
-                << "w" << k + 1;
+            EXPECT_EQ(Enabled(kWeightFields[k]), row.weightsEnabled.count(k) == 1) << "w" << k + 1;
             EXPECT_EQ(Settings().desired[k], before.desired[k]);
             EXPECT_EQ(Settings().weights[k], before.weights[k]);
         }

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,18 +34,30 @@ TEST_F(DialogTest, FreshInstance) {
             bool enabled;
         };
         const FieldRow fields[] = {
-            {kLengthField, buffer, false},   {kOrderField, "75", true},
-            {kFilterTypeField, "1", true},   {kBandsField, "2", true},
-            {kGridDensityField, "16", true}, {6012, "0", false},
-            {6014, "5000", true},            {6015, "9000", true},
-            {6016, row.nyquistText, false},  {6017, "", false},
-            {6018, "", false},               {6019, "", false},
-            {6020, "", false},               {6029, "", false},
-            {6032, "", false},               {6021, "0", true},
-            {6022, "1", true},               {6023, "1", false},
-            {6024, "1", false},              {6034, "1", false},
-            {6025, "1", true},               {6026, "1", true},
-            {6027, "1", false},              {6028, "1", false},
+            {kLengthField, buffer, false},
+            {kOrderField, "75", true},
+            {kFilterTypeField, "1", true},
+            {kBandsField, "2", true},
+            {kGridDensityField, "16", true},
+            {6012, "0", false},
+            {6014, "5000", true},
+            {6015, "9000", true},
+            {6016, row.nyquistText, false},
+            {6017, "", false},
+            {6018, "", false},
+            {6019, "", false},
+            {6020, "", false},
+            {6029, "", false},
+            {6032, "", false},
+            {6021, "0", true},
+            {6022, "1", true},
+            {6023, "1", false},
+            {6024, "1", false},
+            {6034, "1", false},
+            {6025, "1", true},
+            {6026, "1", true},
+            {6027, "1", false},
+            {6028, "1", false},
             {6036, "1", false},
         };
         for (const FieldRow& field : fields) {
@@ -126,6 +139,38 @@ TEST_F(DialogTest, FreshInstance) {
     }
 }
 
+// The current directory goes into a buffer of 256 characters: one that fits is the path's folder,
+// one that does not leaves no path, and the first run asks for one.
+TEST_F(DialogTest, CurrentDirectoryThatDoesNotFit) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/zarni-cwd-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path base = pattern;
+    const fs::path start = fs::current_path();
+    for (const std::size_t length : {255u, 256u}) {
+        SCOPED_TRACE(length);
+        std::string folder = base.string();
+        while (folder.size() < length) {
+            const std::size_t segment = std::min<std::size_t>(length - folder.size() - 1, 60);
+            folder += '/';
+            folder.append(segment, 'd');
+        }
+        ASSERT_EQ(folder.size(), length);
+        fs::create_directories(folder);
+        fs::current_path(folder);
+        Make();
+        fs::current_path(start);
+        const bool fits = length < 256;
+        EXPECT_EQ(plugIn->outputPath, fits ? folder + "/IROut.txt" : "");
+        EXPECT_EQ(Text(kPathBox), fits ? plugIn->outputPath : "....Set Path..");
+        Update();
+        EXPECT_EQ(Text(kStatusText), "OK..");
+        EXPECT_EQ(Text(kPathBox), fits ? plugIn->outputPath : "Set a valid path...");
+        plugIn.reset();
+    }
+    fs::remove_all(base);
+}
+
 // Each field's limits, seen by typing far below and far above them; a field without an upper
 // limit keeps what was typed, and an integer setting saturates to the 32-bit range.
 TEST_F(DialogTest, EveryFieldHoldsItsLimits) {
@@ -137,12 +182,27 @@ TEST_F(DialogTest, EveryFieldHoldsItsLimits) {
         const char* highest;
     };
     const LimitRow rows[] = {
-        {6014, "0", "22050"}, {6015, "0", "22050"}, {6016, "0", "22050"}, {6017, "0", "22050"},
-        {6018, "0", "22050"}, {6019, "0", "22050"}, {6020, "0", "22050"}, {6029, "0", "22050"},
-        {6021, "0", "1"},     {6022, "0", "1"},     {6023, "0", "1"},     {6024, "0", "1"},
-        {6034, "0", "1"},     {6025, "1", nullptr}, {6026, "1", nullptr}, {6027, "1", nullptr},
-        {6028, "1", nullptr}, {6036, "1", nullptr}, {kOrderField, "1", nullptr},
-        {kGridDensityField, "2", nullptr}, {kFilterTypeField, "1", "3"},
+        {6014, "0", "22050"},
+        {6015, "0", "22050"},
+        {6016, "0", "22050"},
+        {6017, "0", "22050"},
+        {6018, "0", "22050"},
+        {6019, "0", "22050"},
+        {6020, "0", "22050"},
+        {6029, "0", "22050"},
+        {6021, "0", "1"},
+        {6022, "0", "1"},
+        {6023, "0", "1"},
+        {6024, "0", "1"},
+        {6034, "0", "1"},
+        {6025, "1", nullptr},
+        {6026, "1", nullptr},
+        {6027, "1", nullptr},
+        {6028, "1", nullptr},
+        {6036, "1", nullptr},
+        {kOrderField, "1", nullptr},
+        {kGridDensityField, "2", nullptr},
+        {kFilterTypeField, "1", "3"},
         {kBandsField, "1", "5"},
     };
     constexpr char kHigh[] = "99999999999";

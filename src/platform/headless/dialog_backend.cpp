@@ -92,8 +92,8 @@ bool Dialog::Create() {
             item.parent = impl->window;
             item.id = control.id;
             item.text = control.text;
-            item.rect = headless::DialogUnitsToPixels(control.x, control.y, control.width,
-                                                      control.height);
+            item.rect =
+                headless::DialogUnitsToPixels(control.x, control.y, control.width, control.height);
             item.visible = (control.styles & kStyleHidden) == 0;
             item.enabled = (control.styles & kStyleDisabled) == 0;
             item.readOnly = (control.styles & kStyleReadOnly) != 0;
