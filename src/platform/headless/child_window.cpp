@@ -37,7 +37,10 @@ ChildWindow::ChildWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<ChildWindow> ChildWindow::Create(const ChildWindowStyle& style,
                                                  WindowHandler& handler) {
-    auto impl = std::make_unique<Impl>();
+    // The object owns the window and the surface from the start, so that running out of memory
+    // part-way releases them.
+    std::unique_ptr<ChildWindow> window(new ChildWindow(std::make_unique<Impl>()));
+    Impl* impl = window->impl_.get();
     impl->style = style;
     const std::int32_t border = style.thinBorder ? 2 * kThinBorder : 0;
     impl->client = Rect{0, 0, std::max(style.placement.Width() - border, 0),
@@ -63,7 +66,6 @@ std::unique_ptr<ChildWindow> ChildWindow::Create(const ChildWindowStyle& style,
     } else {
         impl->screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
-    std::unique_ptr<ChildWindow> window(new ChildWindow(std::move(impl)));
     if (handler.OnCreate(*window) == -1) {
         return nullptr;
     }

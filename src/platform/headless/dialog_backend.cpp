@@ -83,23 +83,29 @@ bool Dialog::Create() {
     if (impl->window == nullptr) {
         return false;
     }
-    for (std::size_t i = 0; i < tmpl->controlCount; ++i) {
-        const ControlTemplate& control = tmpl->controls[i];
-        headless::WindowSpec item;
-        item.windowClass = ClassFor(control.kind);
-        item.parent = impl->window;
-        item.id = control.id;
-        item.text = control.text;
-        item.rect = headless::DialogUnitsToPixels(control.x, control.y, control.width,
-                                                  control.height);
-        item.visible = (control.styles & kStyleHidden) == 0;
-        item.enabled = (control.styles & kStyleDisabled) == 0;
-        item.readOnly = (control.styles & kStyleReadOnly) != 0;
-        item.tabStop = (control.styles & kStyleTabStop) != 0;
-        if (headless::CreateWindow(item) == nullptr) {
-            headless::DestroyWindow(impl->window);
-            return false;
+    // Running out of memory part-way takes the window down with the controls made so far.
+    try {
+        for (std::size_t i = 0; i < tmpl->controlCount; ++i) {
+            const ControlTemplate& control = tmpl->controls[i];
+            headless::WindowSpec item;
+            item.windowClass = ClassFor(control.kind);
+            item.parent = impl->window;
+            item.id = control.id;
+            item.text = control.text;
+            item.rect =
+                headless::DialogUnitsToPixels(control.x, control.y, control.width, control.height);
+            item.visible = (control.styles & kStyleHidden) == 0;
+            item.enabled = (control.styles & kStyleDisabled) == 0;
+            item.readOnly = (control.styles & kStyleReadOnly) != 0;
+            item.tabStop = (control.styles & kStyleTabStop) != 0;
+            if (headless::CreateWindow(item) == nullptr) {
+                headless::DestroyWindow(impl->window);
+                return false;
+            }
         }
+    } catch (...) {
+        headless::DestroyWindow(impl->window);
+        throw;
     }
     headless::SetProcedure(impl->window, DialogProcedure, this);
     headless::SetPreTranslate(impl->window, DialogPreTranslate, this);

@@ -156,12 +156,17 @@ Window* CreateWindow(const WindowSpec& spec) {
     }
     auto window = std::make_unique<Window>();
     window->spec = spec;
-    Window* raw = window.release();
-    TheState().live.insert(raw);
+    State& state = TheState();
+    state.live.insert(window.get());
     if (spec.parent != nullptr) {
-        spec.parent->children.push_back(raw);
+        try {
+            spec.parent->children.push_back(window.get());
+        } catch (...) {
+            state.live.erase(window.get());
+            throw;
+        }
     }
-    return raw;
+    return window.release();
 }
 
 void DestroyWindow(Window* window) {
