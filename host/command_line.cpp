@@ -164,11 +164,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--ripple") {
             const char* v = value();
             if (v == nullptr || !ParseFigures(v, options.rippleDb)) {
-                return bad("a comma-separated list of positive dB figures, one per band (at most 5)");
+                return bad(
+                    "a comma-separated list of positive dB figures, one per band (at most 5)");
             }
         } else if (arg == "--freqz") {
             const char* v = value();
-            if (v == nullptr || !ParseCount(v, count) || count < 1 || count > analysis::kMostFreqzPoints) {
+            if (v == nullptr || !ParseCount(v, count) || count < 1 ||
+                count > analysis::kMostFreqzPoints) {
                 return bad("a number of points, 1 to 1048576");
             }
             options.freqzPoints = count;
@@ -178,8 +180,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (v == nullptr || *v == '\0') {
                 return bad("a number");
             }
-            std::optional<std::string>& field = arg == "--order"   ? options.order
-                                                : arg == "--bands" ? options.bands
+            std::optional<std::string>& field = arg == "--order"     ? options.order
+                                                : arg == "--bands"   ? options.bands
                                                 : arg == "--density" ? options.density
                                                                      : options.length;
             field = v;

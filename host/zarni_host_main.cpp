@@ -141,8 +141,8 @@ void Enter(NativeWindow dialog, std::int32_t id, const std::string& text) {
     driver::PressKey(dialog, 13);
 }
 
-void EnterList(NativeWindow dialog, const std::vector<std::string>& values,
-               const std::int32_t* ids, const char* what) {
+void EnterList(NativeWindow dialog, const std::vector<std::string>& values, const std::int32_t* ids,
+               const char* what) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (driver::Enabled(dialog, ids[i])) {
             Enter(dialog, ids[i], values[i]);
@@ -248,7 +248,8 @@ std::optional<StateDesign> ReadDesign(Host& host, Instance& instance) {
 // --order auto: each trial length is typed into the dialog and designed there, as a person would
 // search. The weights follow from the figures where the dialog lets them be typed (multiband).
 DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
-                          const Options& options, std::optional<zarni::analysis::LengthSearch>& search) {
+                          const Options& options,
+                          std::optional<zarni::analysis::LengthSearch>& search) {
     const std::optional<StateDesign> start = ReadDesign(host, instance);
     if (!start) {
         std::fprintf(stderr, "zarni-host: the instance's saved state cannot be read\n");
@@ -458,8 +459,7 @@ int main(int argc, char** argv) {
         return kExitBadOption;
     }
     if (options.module.empty()) {
-        options.module =
-            ProgramDirectory(argv[0]) + "/" + zarni::platform::ModuleFileName();
+        options.module = ProgramDirectory(argv[0]) + "/" + zarni::platform::ModuleFileName();
     }
     auto host = Host::Load(options.module, error);
     if (host == nullptr) {
@@ -535,8 +535,8 @@ int main(int argc, char** argv) {
     if (options.responseFile) {
         std::string reason = refusal.empty() ? "the instance holds no finished design" : refusal;
         if (!design || !report || !SaveResponse(options, *design, *report, reason)) {
-            std::fprintf(stderr, "zarni-host: cannot write %s: %s\n",
-                         options.responseFile->c_str(), reason.c_str());
+            std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.responseFile->c_str(),
+                         reason.c_str());
             status = status == kExitFinished ? kExitModuleFailed : status;
         }
     }
@@ -551,8 +551,8 @@ int main(int argc, char** argv) {
                     options.hex);
     }
     if (options.pullPlay) {
-        const auto values = Pull(*instance, zarni::host::kFamilyPlayBuffer, options.playBuffer,
-                                 options.playBuffer);
+        const auto values =
+            Pull(*instance, zarni::host::kFamilyPlayBuffer, options.playBuffer, options.playBuffer);
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyPlayBuffer), values.size());
         PrintValues(values, options.hex);
