@@ -25,6 +25,9 @@ contains() {  # contains NAME FILE TEXT
 expect default 0 --write-file --plot response.png --print
 [ "$(wc -l <default.out)" -eq 75 ] || { echo "FAIL default: not 75 taps"; failures=$((failures + 1)); }
 contains default default.err "status: OK.."
+contains default default.err "band 2  9000.0 - 22050.0 Hz  desired 1  ripple "
+contains default default.err "weighted error: largest measured "
+contains default default.err ", engine |delta| "
 cmp -s default.out IROut.txt || { echo "FAIL default: printed taps differ from IROut.txt"; failures=$((failures + 1)); }
 [ "$(head -c 8 response.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
     { echo "FAIL default: response.png is no PNG"; failures=$((failures + 1)); }
@@ -65,9 +68,71 @@ wait "$pid"
 stopped=$?
 contains stop stop.err "stopped by Ctrl-C"
 contains stop stop.err "status: OK.."
+contains stop stop.err "engine |delta|: not shown for a stopped design"
 [ "$stopped" -eq 0 ] || { echo "FAIL stop: exit $stopped"; cat stop.err; failures=$((failures + 1)); }
 [ "$(grep -c '^progress: [0-9]*$' stop.err)" -le 2 ] ||
     { echo "FAIL stop: ran on after the stop"; failures=$((failures + 1)); }
 
-echo "$((11 - failures)) passed, $failures failed"
+# --json: one object, its taps those that --print --hex pulls, its report and outcome those of the
+# design; --print adds nothing to it.
+expect json 0 --order 41 --edges 0,4000,6000,22050 --desired 1,0 --json --print
+expect json_hex 0 --order 41 --edges 0,4000,6000,22050 --desired 1,0 --print --hex
+python3 - json.out json_hex.out <<'PY' || { echo "FAIL json"; failures=$((failures + 1)); }
+import json, sys
+d = json.load(open(sys.argv[1]))
+hexes = open(sys.argv[2]).read().split()
+assert set(d) >= {"settings", "outcome", "iterations", "engineDeviation", "report", "taps"}, d.keys()
+assert d["outcome"] == {"status": "OK..", "runState": "Done!", "progress": "100%",
+                        "stopped": False}, d["outcome"]
+assert isinstance(d["iterations"], int) and d["iterations"] >= 0
+assert d["settings"]["order"] == 41 and d["settings"]["bands"][1]["lower"] == 6000 / 44100
+assert [t["hex"] for t in d["taps"]] == hexes
+import struct
+for t in d["taps"]:
+    assert struct.pack(">d", t["decimal"]).hex() == t["hex"][2:], t
+report = d["report"]
+assert len(report["bands"]) == 2 and report["bands"][0]["passBand"]
+# The fine grid finds the peaks the design grid holds, and a little more between them.
+delta = d["engineDeviation"]
+assert delta <= report["largestWeightedError"] * 1.0001 <= delta * 1.1, (delta, report)
+PY
+
+# --order auto: the first estimate of this low-pass is too short, the search steps up to the
+# first length that meets both figures, and the report of that design meets them.
+expect auto 0 --edges 0,4410,5733,22050 --desired 1,0 --order auto --ripple 0.05,75 --json
+contains auto auto.err "falls short"
+python3 - auto.out <<'PY' || { echo "FAIL auto"; failures=$((failures + 1)); }
+import json, sys
+d = json.load(open(sys.argv[1]))
+search = d["lengthSearch"]
+trials = search["trials"]
+assert search["met"] and len(trials) >= 2 and trials[0]["length"] == search["estimate"], search
+assert not any(t["met"] for t in trials[:-1]) and trials[-1]["met"]
+assert len(d["taps"]) == search["length"] == d["settings"]["order"] == trials[-1]["length"]
+passband, stopband = d["report"]["bands"]
+assert passband["rippleDb"] <= 0.05 and stopband["attenuationDb"] >= 75, d["report"]
+PY
+expect auto_too_long 4 --edges 0,4410,4420,22050 --desired 1,0 --order auto --ripple 0.01,100
+contains auto_too_long auto_too_long.err "exceeds the longest length 2048"
+expect auto_no_ripple 2 --order auto
+expect ripple_no_auto 2 --ripple 0.1,60
+expect auto_figures 2 --order auto --ripple 0.1
+contains auto_figures auto_figures.err "one ripple figure is needed for every band"
+
+# --response at its default size, PNG and SVG; --freqz from 0 Hz to Nyquist.
+expect response_png 0 --response readable.png
+[ "$(head -c 24 readable.png | od -An -tx1 | tr -d ' \n')" = \
+    89504e470d0a1a0a0000000d49484452000004b0000002bc ] ||
+    { echo "FAIL response_png: no 1200x700 PNG"; failures=$((failures + 1)); }
+expect response_svg 0 --response readable.svg
+contains response_svg readable.svg "<svg"
+contains response_svg readable.svg 'width="1200'
+expect response_bad 1 --response readable.txt
+contains response_bad response_bad.err ".png or .svg"
+expect freqz 0 --freqz 5
+[ "$(wc -l <freqz.out)" -eq 5 ] && [ "$(head -1 freqz.out | cut -d' ' -f1)" = 0.000000 ] &&
+    [ "$(tail -1 freqz.out | cut -d' ' -f1)" = 22050.000000 ] ||
+    { echo "FAIL freqz"; cat freqz.out; failures=$((failures + 1)); }
+
+echo "$((17 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
