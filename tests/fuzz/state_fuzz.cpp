@@ -117,6 +117,12 @@ void ProcessFromTail(Instance& instance, const std::uint8_t* data, std::size_t s
 
 }  // namespace
 
+// Loaded before the first input, so that the fuzzer counts the module's coverage from the start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    TheHost();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Host& host = TheHost();
     {
