@@ -50,7 +50,7 @@ struct DialogHost {
         requests.clear();
     }
 
-    static std::int32_t ZARNI_SLOT Serve(plugin::VornEffect*, std::int32_t code, std::int32_t a,
+    static std::int32_t ZARNI_SLOT Serve(void*, std::int32_t code, std::int32_t a,
                                          std::intptr_t b) {
         HostRequest request{code, a, b, std::nullopt, driver::LastSaveFileDialog().count};
         if ((code == plugin::HostCodeSetInputPin || code == plugin::HostCodeSetOutputPin) &&

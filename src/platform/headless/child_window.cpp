@@ -37,10 +37,9 @@ ChildWindow::ChildWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<ChildWindow> ChildWindow::Create(const ChildWindowStyle& style,
                                                  WindowHandler& handler) {
-    // The object owns the window and the surface from the start, so that running out of memory
-    // part-way releases them.
     std::unique_ptr<ChildWindow> window(new ChildWindow(std::make_unique<Impl>()));
-    Impl* impl = window->impl_.get();
+    // From here the object owns what is made, so running out of memory part-way loses nothing.
+    Impl* const impl = window->impl_.get();
     impl->style = style;
     const std::int32_t border = style.thinBorder ? 2 * kThinBorder : 0;
     impl->client = Rect{0, 0, std::max(style.placement.Width() - border, 0),

@@ -156,13 +156,14 @@ Window* CreateWindow(const WindowSpec& spec) {
     }
     auto window = std::make_unique<Window>();
     window->spec = spec;
-    State& state = TheState();
-    state.live.insert(window.get());
+    // Owned until both records hold it, so that running out of memory between them loses nothing.
+    auto& live = TheState().live;
+    live.insert(window.get());
     if (spec.parent != nullptr) {
         try {
             spec.parent->children.push_back(window.get());
         } catch (...) {
-            state.live.erase(window.get());
+            live.erase(window.get());
             throw;
         }
     }
