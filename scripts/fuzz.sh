@@ -9,7 +9,7 @@ seconds=${ZARNI_FUZZ_SECONDS:-60}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZARNI_SANITIZE=ON -DZARNI_FUZZ=ON -DZARNI_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
+cmake --build build-fuzz -j "$(nproc)" --target state_fuzz
 
 fuzzer=build-fuzz/tests/fuzz/state_fuzz
 # fontconfig keeps one allocation for the life of the process once fonts have been matched.

@@ -18,25 +18,34 @@
 namespace zarni::analysis {
 namespace {
 
+struct Member;
+
 struct Value {
     enum Kind { kNull, kBool, kNumber, kString, kArray, kObject } kind = kNull;
     bool boolean = false;
     double number = 0;
     std::string text;  // strings; numbers keep their literal here too
     std::vector<Value> items;
-    std::vector<std::pair<std::string, Value>> members;
+    std::vector<Member> members;
 
-    const Value& operator[](const std::string& key) const {
-        for (const auto& [name, value] : members) {
-            if (name == key) {
-                return value;
-            }
-        }
-        ADD_FAILURE() << "no key " << key;
-        static const Value missing;
-        return missing;
-    }
+    const Value& operator[](const std::string& key) const;
 };
+
+struct Member {
+    std::string name;
+    Value value;
+};
+
+const Value& Value::operator[](const std::string& key) const {
+    for (const Member& member : members) {
+        if (member.name == key) {
+            return member.value;
+        }
+    }
+    ADD_FAILURE() << "no key " << key;
+    static const Value missing;
+    return missing;
+}
 
 // RFC 8259 without surrogate pairs; fails the test on anything else.
 class Parser {
@@ -156,7 +165,7 @@ class Parser {
                 if (!ParseString(key) || !Take(':') || !ParseValue(value)) {
                     return false;
                 }
-                out.members.emplace_back(key, value);
+                out.members.push_back(Member{key, value});
             } while (Take(','));
             return Take('}');
         }

@@ -115,6 +115,27 @@ void ProcessFromTail(Instance& instance, const std::uint8_t* data, std::size_t s
     }
 }
 
+// Where a stream keeps its coefficient count, and how far past the bytes an input brings a count
+// may reach. Counts up to the loader's limit are the malformed-stream table's; here the fuzzer
+// spends its time on the stream's contents instead of plotting millions of zeros per input.
+constexpr std::size_t kCountOffset = 1464;
+constexpr std::int64_t kCountSlack = 64;
+
+std::vector<std::uint8_t> Stream(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> stream(data, data + size);
+    if (size >= kCountOffset + sizeof(std::int32_t)) {
+        std::int32_t count = 0;
+        std::memcpy(&count, stream.data() + kCountOffset, sizeof(count));
+        const std::int64_t reach =
+            static_cast<std::int64_t>(size - kCountOffset - sizeof(count)) / 8 + kCountSlack;
+        if (count > reach) {
+            count = static_cast<std::int32_t>(reach);
+            std::memcpy(stream.data() + kCountOffset, &count, sizeof(count));
+        }
+    }
+    return stream;
+}
+
 }  // namespace
 
 // Loaded before the first input, so that the fuzzer counts the module's coverage from the start.
@@ -131,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (first == nullptr || second == nullptr || !*first || !*second) {
             Fail("the module refused an instance");
         }
-        Load(host, *first, std::vector<std::uint8_t>(data, data + size));
+        Load(host, *first, Stream(data, size));
         const std::vector<std::uint8_t> saved = Save(host, *first);
         Load(host, *second, saved);
         if (Save(host, *second) != saved) {
