@@ -55,40 +55,38 @@ void JsonWriter::BeforeValue() {
     }
 }
 
-void JsonWriter::BeginObject() {
+void JsonWriter::Open(char bracket) {
     BeforeValue();
-    text_ += '{';
+    text_ += bracket;
     hasItems_.push_back(false);
+}
+
+void JsonWriter::Close(char bracket) {
+    if (hasItems_.empty()) {
+        return;
+    }
+    const bool hadItems = hasItems_.back();
+    hasItems_.pop_back();
+    if (hadItems) {
+        NewLine();
+    }
+    text_ += bracket;
+}
+
+void JsonWriter::BeginObject() {
+    Open('{');
 }
 
 void JsonWriter::EndObject() {
-    if (hasItems_.empty()) {
-        return;
-    }
-    const bool hadItems = hasItems_.back();
-    hasItems_.pop_back();
-    if (hadItems) {
-        NewLine();
-    }
-    text_ += '}';
+    Close('}');
 }
 
 void JsonWriter::BeginArray() {
-    BeforeValue();
-    text_ += '[';
-    hasItems_.push_back(false);
+    Open('[');
 }
 
 void JsonWriter::EndArray() {
-    if (hasItems_.empty()) {
-        return;
-    }
-    const bool hadItems = hasItems_.back();
-    hasItems_.pop_back();
-    if (hadItems) {
-        NewLine();
-    }
-    text_ += ']';
+    Close(']');
 }
 
 void JsonWriter::Key(std::string_view name) {

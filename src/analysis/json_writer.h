@@ -33,6 +33,8 @@ class JsonWriter {
     const std::string& Text() const { return text_; }
 
   private:
+    void Open(char bracket);
+    void Close(char bracket);
     void BeforeValue();
     void NewLine();
     void AppendQuoted(std::string_view text);
