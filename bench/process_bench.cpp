@@ -20,8 +20,7 @@ constexpr std::int32_t kPlayBufferLength = 512;
 constexpr std::size_t kShortStore = 75;
 constexpr std::size_t kLongStore = 1'000'000;
 
-std::int32_t ZARNI_SLOT AnswerPlayBuffer(VornEffect*, std::int32_t code, std::int32_t,
-                                         std::intptr_t) {
+std::int32_t ZARNI_SLOT AnswerPlayBuffer(void*, std::int32_t code, std::int32_t, std::intptr_t) {
     return code == zarni::plugin::HostCodeQuery ? kPlayBufferLength : 0;
 }
 

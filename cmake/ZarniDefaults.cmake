@@ -11,5 +11,13 @@ if(ZARNI_SANITIZE)
     target_link_options(zarni_defaults INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Every object carries the fuzzer's coverage counters; only the fuzz targets link its driver.
+if(ZARNI_FUZZ)
+    if(NOT ZARNI_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "ZARNI_FUZZ needs ZARNI_SANITIZE=ON and clang")
+    endif()
+    target_compile_options(zarni_defaults INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # GoogleTest from Debian's source package, so the native and the cross build use the same one.
 set(ZARNI_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest source tree")

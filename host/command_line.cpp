@@ -1,13 +1,17 @@
 #include "command_line.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "analysis/freqz.h"
 
 namespace zarni::host {
 namespace {
 
 constexpr std::int32_t kLargestCount = 1 << 24;
+constexpr std::size_t kMaxBands = 5;
 
 constexpr char kUsage[] =
     "usage: zarni-host [options] [MODULE]\n"
@@ -21,7 +25,10 @@ constexpr char kUsage[] =
     "  --rate HZ              the host's sample rate (44100)\n"
     "  --buffer N             the host's play-buffer length in samples (512)\n"
     "Design:\n"
-    "  --order N              number of taps\n"
+    "  --order N|auto         number of taps; auto: the shortest length that meets --ripple\n"
+    "  --ripple DB,...        with --order auto, one figure per band: the pass-band ripple\n"
+    "                         allowed or the stop-band attenuation required, in dB; the\n"
+    "                         weights follow from the figures (multiband only)\n"
     "  --type T               multiband|differentiator|hilbert, or 1|2|3\n"
     "  --bands N              number of bands, 1 to 5\n"
     "  --density N            grid density\n"
@@ -36,6 +43,10 @@ constexpr char kUsage[] =
     "  --plot FILE.png        open the plot panel and save the plot window's image\n"
     "  --print                print the coefficients the host pulls through Process\n"
     "  --hex                  print them as exact bit patterns instead of %23.20f\n"
+    "  --json                 one JSON object on stdout: settings, outcome texts, iterations,\n"
+    "                         ripple report, length search, taps (hex and decimal)\n"
+    "  --response FILE        the magnitude response as a 1200x700 .png or .svg image\n"
+    "  --freqz N              N lines \"Hz dB phase\" from 0 Hz to Nyquist on stdout\n"
     "  --save-state FILE      save the instance's state to FILE\n"
     "  --load-state FILE      load the instance's state from FILE first\n"
     "  --length-mode M        playbuffer|varlen: the stream length announced to the host\n"
@@ -46,7 +57,8 @@ constexpr char kUsage[] =
     "  --help                 this text\n"
     "\n"
     "Exit status: 0 design finished (\"OK..\"), 3 \"Results may be bad.\", 4 edges rejected or\n"
-    "design failed (the status text goes to stderr), 2 bad option, 1 the module failed.\n"
+    "design failed (the status text goes to stderr) or no length met --ripple, 2 bad option,\n"
+    "1 the module failed. After every finished design a ripple report goes to stderr.\n"
     "\n"
     "Examples:\n"
     "  zarni-host --print                                   the default high-pass\n"
@@ -55,7 +67,12 @@ constexpr char kUsage[] =
     "             --plot bandpass.png                       band-pass\n"
     "  zarni-host --type differentiator --bands 1 --order 32 --edges 0,22050 --desired 1\n"
     "  zarni-host --type hilbert --bands 1 --order 63 --edges 500,21550 --desired 1\n"
-    "  zarni-host --write-file /tmp/coefficients.txt --save-state design.state\n";
+    "  zarni-host --write-file /tmp/coefficients.txt --save-state design.state\n"
+    "  zarni-host --edges 0,4410,5733,22050 --desired 1,0 --order auto --ripple 0.05,75\n"
+    "                                                       shortest low-pass for the figures\n"
+    "  zarni-host --json > design.json                      the default design for scripts\n"
+    "  zarni-host --response response.svg                   a readable response\n"
+    "  zarni-host --freqz 512 > response.txt                points for plotting elsewhere\n";
 
 bool ParseCount(const char* text, std::int32_t& value) {
     char* end = nullptr;
@@ -79,6 +96,19 @@ std::vector<std::string> SplitList(const std::string& text) {
         start = comma + 1;
     }
     return items;
+}
+
+bool ParseFigures(const std::string& text, std::vector<double>& figures) {
+    figures.clear();
+    for (const std::string& item : SplitList(text)) {
+        char* end = nullptr;
+        const double figure = std::strtod(item.c_str(), &end);
+        if (item.empty() || *end != '\0' || !std::isfinite(figure) || figure <= 0) {
+            return false;
+        }
+        figures.push_back(figure);
+    }
+    return figures.size() <= kMaxBands;
 }
 
 }  // namespace
@@ -105,6 +135,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.pullPlay = true;
         } else if (arg == "--hex") {
             options.hex = true;
+        } else if (arg == "--json") {
+            options.json = true;
         } else if (arg == "--print") {
             options.print = true;
         } else if (arg == "--no-update") {
@@ -125,17 +157,37 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return bad("a capacity in values, 0 to 16777216");
             }
             options.pullVarLen.push_back(count);
+        } else if (arg == "--order" && hasValue && std::string_view(argv[i + 1]) == "auto") {
+            ++i;
+            options.autoOrder = true;
+            options.order.reset();
+        } else if (arg == "--ripple") {
+            const char* v = value();
+            if (v == nullptr || !ParseFigures(v, options.rippleDb)) {
+                return bad(
+                    "a comma-separated list of positive dB figures, one per band (at most 5)");
+            }
+        } else if (arg == "--freqz") {
+            const char* v = value();
+            if (v == nullptr || !ParseCount(v, count) || count < 1 ||
+                count > analysis::kMostFreqzPoints) {
+                return bad("a number of points, 1 to 1048576");
+            }
+            options.freqzPoints = count;
         } else if (arg == "--order" || arg == "--bands" || arg == "--density" ||
                    arg == "--length") {
             const char* v = value();
             if (v == nullptr || *v == '\0') {
                 return bad("a number");
             }
-            std::optional<std::string>& field = arg == "--order"   ? options.order
-                                                : arg == "--bands" ? options.bands
+            std::optional<std::string>& field = arg == "--order"     ? options.order
+                                                : arg == "--bands"   ? options.bands
                                                 : arg == "--density" ? options.density
                                                                      : options.length;
             field = v;
+            if (arg == "--order") {
+                options.autoOrder = false;
+            }
         } else if (arg == "--type") {
             const char* v = value();
             const std::string_view t = v != nullptr ? v : "";
@@ -166,12 +218,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (hasValue && argv[i + 1][0] != '-') {
                 options.writePath = argv[++i];
             }
-        } else if (arg == "--plot" || arg == "--save-state" || arg == "--load-state") {
+        } else if (arg == "--plot" || arg == "--response" || arg == "--save-state" ||
+                   arg == "--load-state") {
             const char* v = value();
             if (v == nullptr || *v == '\0') {
                 return bad("a file name");
             }
             std::optional<std::string>& file = arg == "--plot"         ? options.plotFile
+                                               : arg == "--response"   ? options.responseFile
                                                : arg == "--save-state" ? options.saveState
                                                                        : options.loadState;
             file = v;
@@ -191,6 +245,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             error = "zarni-host: unknown option " + arg + " (see --help)";
             return false;
         }
+    }
+    if (options.autoOrder != !options.rippleDb.empty()) {
+        error = options.autoOrder ? "zarni-host: --order auto needs --ripple"
+                                  : "zarni-host: --ripple needs --order auto";
+        return false;
     }
     return true;
 }

@@ -10,14 +10,16 @@ namespace zarni::host {
 // What a zarni-host run was asked to do. Values a person would type into the dialog stay text:
 // the dialog's own fields read, clamp and show them.
 struct Options {
-    std::string module;  // empty: the module beside the program
-    std::int32_t rate = 44100;        // Hz, the host's sample rate
-    std::int32_t playBuffer = 512;    // samples, the host's play-buffer length
+    std::string module;             // empty: the module beside the program
+    std::int32_t rate = 44100;      // Hz, the host's sample rate
+    std::int32_t playBuffer = 512;  // samples, the host's play-buffer length
     std::optional<std::string> order;
+    bool autoOrder = false;        // --order auto: the shortest length that meets rippleDb
+    std::vector<double> rippleDb;  // dB per band: pass-band ripple allowed or attenuation needed
     std::optional<std::string> filterType;  // "1", "2" or "3"
     std::optional<std::string> bands;
     std::optional<std::string> density;
-    std::vector<std::string> edges;    // Hz, band 1's lower edge first
+    std::vector<std::string> edges;  // Hz, band 1's lower edge first
     std::vector<std::string> desired;
     std::vector<std::string> weights;
     bool writeFile = false;
@@ -33,6 +35,9 @@ struct Options {
     bool design = true;  // press "Update"
     bool pullPlay = false;
     std::vector<std::int32_t> pullVarLen;  // capacities
+    bool json = false;
+    std::optional<std::string> responseFile;  // .png or .svg
+    std::optional<std::int32_t> freqzPoints;
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "abi_convention.h"
+#include "platform/abi_slot_call.h"
 
 // The binary interface as the host sees it: a module exports two functions, an instance is a
 // pointer to a table of 26 entries followed by the host's fields, and the instance calls back
@@ -84,9 +85,48 @@ static_assert(sizeof(InfoRecord) == 20);
 using Callback = std::int32_t(ZARNI_SLOT*)(void* instance, std::int32_t code, std::int32_t a,
                                            std::intptr_t b);
 
+// Each slot's type as the host declares it: the result, then the arguments after the instance.
+inline constexpr platform::ExactCall kSlotCalls[kSlotCount] = {
+    platform::kSlotCall<void*, std::int32_t>,  // Destroy (delete flag)
+    platform::kSlotCall<void, char*>,          // GetName
+    platform::kSlotCall<void>,                 // Start
+    platform::kSlotCall<std::int32_t, std::intptr_t, PinRecord**, std::intptr_t>,  // Process
+    platform::kSlotCall<void>,                                                     // Stop
+    platform::kSlotCall<bool, std::int32_t, std::int32_t, char*>,                  // GetPinName
+    platform::kSlotCall<std::int32_t>,                                             // GetInputCount
+    platform::kSlotCall<std::int32_t>,                                             // GetOutputCount
+    platform::kSlotCall<std::int32_t, std::int32_t, std::int32_t>,                 // PinQueryIn
+    platform::kSlotCall<std::int32_t, std::int32_t, std::int32_t>,                 // PinQueryOut
+    platform::kSlotCall<void, std::int32_t, std::int32_t, std::int32_t>,           // NoOp10
+    platform::kSlotCall<std::int32_t, std::int32_t, std::int32_t>,                 // ZeroQuery11
+    platform::kSlotCall<std::int32_t, std::int32_t, std::int32_t, PinRecord*>,     // DescribePin
+    platform::kSlotCall<void*>,                       // GetEditorWindow
+    platform::kSlotCall<std::int32_t, std::int32_t>,  // ZeroQuery14
+    platform::kSlotCall<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                        std::int32_t, std::int32_t, std::int32_t>,                // TrueQuery15
+    platform::kSlotCall<std::int32_t, std::int32_t, std::int32_t>,                // TrueQuery16
+    platform::kSlotCall<void>,                                                    // SaveState
+    platform::kSlotCall<void>,                                                    // LoadState
+    platform::kSlotCall<void, std::int32_t, std::int32_t>,                        // SetHostValue
+    platform::kSlotCall<void, std::int32_t, std::int32_t>,                        // NoOp20
+    platform::kSlotCall<void, std::int32_t, std::int32_t, std::int32_t>,          // NoOp21
+    platform::kSlotCall<std::int32_t, std::int32_t, std::int32_t, std::int32_t>,  // ZeroQuery22
+    platform::kSlotCall<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                        std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                        std::int32_t, std::int32_t>,  // ZeroQuery23
+    platform::kSlotCall<std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                        std::int32_t>,  // ZeroQuery24
+    platform::kSlotCall<void>,          // NoOp25
+};
+
 inline constexpr char kGetInfoEffectName[] = "GetInfoEffect";
 inline constexpr char kLoadEffectName[] = "LoadEffect";
 inline constexpr int kExportArgumentCount = 3;
+// The exports: GetInfoEffect(name field, effect code, info record), LoadEffect(callback, a, b).
+inline constexpr platform::ExactCall kGetInfoEffectCall =
+    platform::kExactCall<void, char*, std::int32_t*, void*>;
+inline constexpr platform::ExactCall kLoadEffectCall =
+    platform::kExactCall<void*, Callback, std::int32_t, std::int32_t>;
 
 // Buffer families and sample types of a pin's flags.
 inline constexpr std::int32_t kFamilyFixed = 0x1;

@@ -69,7 +69,7 @@ ModuleDescription Host::Describe(const InfoRecord& start) {
     std::memset(description.nameField, kNameFill, sizeof(description.nameField));
     const std::uintptr_t rest[] = {Word(&description.effectCode), Word(&description.info)};
     const auto result = platform::CallStackSlot(getInfoEffect_, description.nameField, rest,
-                                                kExportArgumentCount - 1);
+                                                kExportArgumentCount - 1, kGetInfoEffectCall);
     if (result.stackDelta != 0) {
         RecordFault("GetInfoEffect moved the stack by " + std::to_string(result.stackDelta));
     }
@@ -82,8 +82,8 @@ std::unique_ptr<Instance> Host::Create(std::int32_t hostValueA, std::int32_t hos
     const std::uintptr_t rest[] = {static_cast<std::uintptr_t>(hostValueA),
                                    static_cast<std::uintptr_t>(hostValueB)};
     creatingHost = this;
-    const auto result =
-        platform::CallStackSlot(loadEffect_, CallbackAddress(), rest, kExportArgumentCount - 1);
+    const auto result = platform::CallStackSlot(loadEffect_, CallbackAddress(), rest,
+                                                kExportArgumentCount - 1, kLoadEffectCall);
     creatingHost = nullptr;
     if (result.stackDelta != 0) {
         RecordFault("LoadEffect moved the stack by " + std::to_string(result.stackDelta));
@@ -194,9 +194,10 @@ std::uintptr_t Instance::Call(Slot slot, std::span<const std::uintptr_t> args) {
         host_->RecordFault("Process called between codes 131 and 132");
     }
     void* const* table = *static_cast<void* const* const*>(raw_);
-    const auto result = slot == Slot::Destroy
-                            ? platform::CallMemberSlot(table[index], raw_, args.data(), count)
-                            : platform::CallStackSlot(table[index], raw_, args.data(), count);
+    const auto result =
+        slot == Slot::Destroy
+            ? platform::CallMemberSlot(table[index], raw_, args.data(), count, kSlotCalls[index])
+            : platform::CallStackSlot(table[index], raw_, args.data(), count, kSlotCalls[index]);
     if (result.stackDelta != 0) {
         host_->RecordFault("slot " + std::to_string(index) + " moved the stack by " +
                            std::to_string(result.stackDelta));

@@ -5,16 +5,26 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/freqz.h"
+#include "analysis/json_writer.h"
+#include "analysis/length_search.h"
+#include "analysis/report_json.h"
+#include "analysis/report_text.h"
+#include "analysis/ripple_report.h"
 #include "coefficient_text.h"
 #include "command_line.h"
+#include "engine_deviation.h"
 #include "platform/loader.h"
 #include "platform/terminal.h"
 #include "platform/ui_driver.h"
 #include "png_file.h"
 #include "reference_host.h"
+#include "response_output.h"
+#include "state_design.h"
 
 namespace {
 
@@ -24,6 +34,7 @@ using zarni::host::Instance;
 using zarni::host::Options;
 using zarni::host::PinRecord;
 using zarni::host::Slot;
+using zarni::host::StateDesign;
 using zarni::platform::NativeWindow;
 
 constexpr int kExitFinished = 0;
@@ -53,6 +64,7 @@ constexpr std::int32_t kEdgeFields[10] = {6012, 6014, 6015, 6016, 6017,
 constexpr std::int32_t kDesiredFields[5] = {6021, 6022, 6023, 6024, 6034};
 constexpr std::int32_t kWeightFields[5] = {6025, 6026, 6027, 6028, 6036};
 
+constexpr std::int32_t kMultibandType = 1;
 constexpr char kFinishedText[] = "OK..";
 constexpr char kMayBeBadText[] = "Results may be bad.";
 constexpr int kPinNameBytes = 64;
@@ -60,6 +72,9 @@ constexpr std::int32_t kDirectionInput = 0;
 constexpr std::int32_t kDirectionOutput = 1;
 // The most coefficients a saved state or a print pulls: what a 32-bit host can hold.
 constexpr std::int32_t kLargestPrint = 1 << 22;
+
+// Iteration numbers the progress field shows have fewer digits than this.
+constexpr std::size_t kIterationDigits = 10;
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -74,6 +89,7 @@ struct ProgressView {
     bool terminal = false;
     bool stopSent = false;
     bool shown = false;
+    std::optional<std::int32_t> lastIteration;  // the last iteration number the field showed
 
     static void Watch(void* context, std::int32_t id, const std::string& text) {
         auto* view = static_cast<ProgressView*>(context);
@@ -86,6 +102,10 @@ struct ProgressView {
             std::fprintf(stderr, "progress: %s\n", text.c_str());
         }
         view->shown = true;
+        if (!text.empty() && text.size() < kIterationDigits &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            view->lastIteration = std::stoi(text);
+        }
         if (interrupted != 0 && !view->stopSent) {
             view->stopSent = true;
             driver::PressKey(view->dialog, 27);
@@ -121,8 +141,8 @@ void Enter(NativeWindow dialog, std::int32_t id, const std::string& text) {
     driver::PressKey(dialog, 13);
 }
 
-void EnterList(NativeWindow dialog, const std::vector<std::string>& values,
-               const std::int32_t* ids, const char* what) {
+void EnterList(NativeWindow dialog, const std::vector<std::string>& values, const std::int32_t* ids,
+               const char* what) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (driver::Enabled(dialog, ids[i])) {
             Enter(dialog, ids[i], values[i]);
@@ -164,9 +184,27 @@ void ApplyOptions(const Options& options, NativeWindow dialog) {
     }
 }
 
-// Presses "Update" and reports; the exit status the run's outcome calls for.
-int Design(NativeWindow dialog) {
-    ProgressView view{dialog, zarni::platform::IsTerminal(stderr)};
+struct DesignOutcome {
+    int exit = kExitFinished;  // the exit status the outcome calls for
+    bool stopped = false;      // by Ctrl-C
+    std::optional<std::int32_t> lastIteration;
+};
+
+DesignOutcome Ending(int exit) {
+    DesignOutcome outcome;
+    outcome.exit = exit;
+    return outcome;
+}
+
+bool Finished(int exit) {
+    return exit == kExitFinished || exit == kExitMayBeBad;
+}
+
+// Presses "Update" and reports.
+DesignOutcome Design(NativeWindow dialog) {
+    ProgressView view;
+    view.dialog = dialog;
+    view.terminal = zarni::platform::IsTerminal(stderr);
     driver::WatchTexts(dialog, &ProgressView::Watch, &view);
     interrupted = 0;
     const auto previous = std::signal(SIGINT, OnInterrupt);
@@ -183,14 +221,163 @@ int Design(NativeWindow dialog) {
     if (view.stopSent) {
         std::fprintf(stderr, "zarni-host: stopped by Ctrl-C\n");
     }
+    DesignOutcome outcome;
+    outcome.exit = kExitFailed;
+    outcome.stopped = view.stopSent;
+    outcome.lastIteration = view.lastIteration;
     if (status == kFinishedText) {
-        return kExitFinished;
+        outcome.exit = kExitFinished;
+    } else if (status == kMayBeBadText) {
+        outcome.exit = kExitMayBeBad;
+    } else {
+        std::fprintf(stderr, "zarni-host: %s\n", status.c_str());
     }
-    if (status == kMayBeBadText) {
-        return kExitMayBeBad;
+    return outcome;
+}
+
+// The settings and coefficients the instance holds, read from a state it saves for the purpose;
+// saving changes nothing in the instance.
+std::optional<StateDesign> ReadDesign(Host& host, Instance& instance) {
+    host.savedState.clear();
+    instance.Call(Slot::SaveState, {});
+    auto design = zarni::host::DecodeStateDesign(host.savedState);
+    host.savedState.clear();
+    return design;
+}
+
+// --order auto: each trial length is typed into the dialog and designed there, as a person would
+// search. The weights follow from the figures where the dialog lets them be typed (multiband).
+DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
+                          const Options& options,
+                          std::optional<zarni::analysis::LengthSearch>& search) {
+    const std::optional<StateDesign> start = ReadDesign(host, instance);
+    if (!start) {
+        std::fprintf(stderr, "zarni-host: the instance's saved state cannot be read\n");
+        return Ending(kExitModuleFailed);
     }
-    std::fprintf(stderr, "zarni-host: %s\n", status.c_str());
-    return kExitFailed;
+    zarni::analysis::LengthSearchLimits limits;
+    limits.weightsFromFigures = start->settings.filterType == kMultibandType;
+    DesignOutcome last = Ending(kExitFailed);
+    const auto designFunction = [&](const zarni::design::DesignSettings& trial) {
+        zarni::analysis::TrialDesign designed;
+        if (last.stopped) {
+            designed.failure = "stopped by Ctrl-C";
+            return designed;
+        }
+        std::fprintf(stderr, "trial: %d taps\n", static_cast<int>(trial.order));
+        Enter(dialog, kOrderField, std::to_string(trial.order));
+        for (int b = 0; limits.weightsFromFigures && b < trial.bandCount; ++b) {
+            if (driver::Enabled(dialog, kWeightFields[b])) {
+                Enter(dialog, kWeightFields[b], zarni::analysis::ShortestDecimal(trial.weights[b]));
+            }
+        }
+        last = Design(dialog);
+        if (!Finished(last.exit)) {
+            designed.failure = driver::Text(dialog, kStatusText);
+        } else if (auto state = ReadDesign(host, instance)) {
+            designed.taps = std::move(state->taps);
+        } else {
+            designed.failure = "the instance's saved state cannot be read";
+        }
+        return designed;
+    };
+    std::string refusal;
+    search = zarni::analysis::SearchLength(start->settings, options.rippleDb, designFunction,
+                                           limits, &refusal);
+    if (!search) {
+        std::fprintf(stderr, "zarni-host: --ripple: %s\n", refusal.c_str());
+        return Ending(kExitBadOption);
+    }
+    std::fprintf(stderr, "estimate: %s\nlength: %s\n", search->estimate.reason.c_str(),
+                 search->explanation.c_str());
+    if (!search->met) {
+        last.exit = kExitFailed;
+    }
+    return last;
+}
+
+bool SaveResponse(const Options& options, const StateDesign& design,
+                  const zarni::analysis::RippleReport& report, std::string& error) {
+    zarni::host::ResponseImageInput input;
+    input.taps = design.taps;
+    input.sampleRate = options.rate;
+    const zarni::design::DesignSettings& settings = design.settings;
+    for (int b = 0; b < settings.bandCount && b < zarni::design::kMaxBands; ++b) {
+        input.bands.push_back({settings.edges[2 * b] * options.rate,
+                               settings.edges[2 * b + 1] * options.rate, settings.desired[b]});
+    }
+    input.report = &report;
+    input.figuresDb = options.rippleDb;
+    static constexpr const char* kTypeNames[] = {"", "multiband", "differentiator", "Hilbert"};
+    const int type = settings.filterType;
+    char title[160];
+    std::snprintf(title, sizeof(title), "%d taps, %s, %d band%s, %d Hz",
+                  static_cast<int>(settings.order), type >= 1 && type <= 3 ? kTypeNames[type] : "?",
+                  static_cast<int>(settings.bandCount), settings.bandCount == 1 ? "" : "s",
+                  static_cast<int>(options.rate));
+    input.title = title;
+    return zarni::host::SaveResponseImage(input, *options.responseFile, error);
+}
+
+void PrintJson(const Options& options, NativeWindow dialog, const DesignOutcome& outcome,
+               const std::optional<StateDesign>& design,
+               const std::optional<zarni::analysis::RippleReport>& report,
+               std::optional<double> engineDeviation,
+               const std::optional<zarni::analysis::LengthSearch>& search,
+               const std::optional<std::vector<zarni::analysis::FreqzPoint>>& freqz) {
+    zarni::analysis::JsonWriter json;
+    json.BeginObject();
+    json.Key("settings");
+    if (design) {
+        zarni::analysis::WriteSettings(json, design->settings, options.rate);
+    } else {
+        json.Null();
+    }
+    json.Key("outcome");
+    json.BeginObject();
+    json.Key("status");
+    json.String(driver::Text(dialog, kStatusText));
+    json.Key("runState");
+    json.String(driver::Text(dialog, kRunStateText));
+    json.Key("progress");
+    json.String(driver::Text(dialog, kProgressText));
+    json.Key("stopped");
+    json.Bool(outcome.stopped);
+    json.EndObject();
+    json.Key("iterations");
+    if (outcome.lastIteration) {
+        json.Integer(*outcome.lastIteration);
+    } else {
+        json.Null();
+    }
+    json.Key("engineDeviation");
+    if (engineDeviation) {
+        json.Number(*engineDeviation);
+    } else {
+        json.Null();
+    }
+    json.Key("report");
+    if (report) {
+        zarni::analysis::WriteReport(json, *report, options.rate);
+    } else {
+        json.Null();
+    }
+    if (search) {
+        json.Key("lengthSearch");
+        zarni::analysis::WriteLengthSearch(json, *search);
+    }
+    if (freqz) {
+        json.Key("freqz");
+        zarni::analysis::WriteFreqz(json, *freqz);
+    }
+    json.Key("taps");
+    if (design) {
+        zarni::analysis::WriteTaps(json, design->taps);
+    } else {
+        json.Null();
+    }
+    json.EndObject();
+    std::printf("%s\n", json.Text().c_str());
 }
 
 bool SavePlot(NativeWindow dialog, const std::string& path) {
@@ -267,9 +454,12 @@ int main(int argc, char** argv) {
         std::fputs(zarni::host::UsageText(), stdout);
         return kExitFinished;
     }
+    if (options.responseFile && !zarni::host::ResponseImagesAvailable()) {
+        std::fprintf(stderr, "zarni-host: --response is not available in this build\n");
+        return kExitBadOption;
+    }
     if (options.module.empty()) {
-        options.module =
-            ProgramDirectory(argv[0]) + "/" + zarni::platform::ModuleFileName();
+        options.module = ProgramDirectory(argv[0]) + "/" + zarni::platform::ModuleFileName();
     }
     auto host = Host::Load(options.module, error);
     if (host == nullptr) {
@@ -297,25 +487,72 @@ int main(int argc, char** argv) {
         instance->Call(Slot::LoadState, {});
     }
     ApplyOptions(options, dialog);
-    int status = kExitFinished;
-    if (options.design) {
-        status = Design(dialog);
+    DesignOutcome outcome;
+    std::optional<zarni::analysis::LengthSearch> search;
+    if (options.design && options.autoOrder) {
+        outcome = SearchOrder(*host, *instance, dialog, options, search);
+    } else if (options.design) {
+        outcome = Design(dialog);
     }
+    int status = outcome.exit;
     if (options.plotFile && !SavePlot(dialog, *options.plotFile)) {
         std::fprintf(stderr, "zarni-host: cannot write %s\n", options.plotFile->c_str());
         status = kExitModuleFailed;
     }
+    // What a finished design achieved; without a design, what the loaded coefficients achieve.
+    const bool finished = options.design && Finished(outcome.exit);
+    const std::optional<StateDesign> design = ReadDesign(*host, *instance);
+    std::optional<zarni::analysis::RippleReport> report;
+    std::optional<double> engineDeviation;
+    std::string refusal;
+    if (design && (finished || !options.design)) {
+        report = zarni::analysis::MeasureRipple(design->taps, design->settings, &refusal);
+    }
+    if (finished && report && !outcome.stopped) {
+        engineDeviation = zarni::host::EngineDeviation(design->settings);
+    }
+    if (finished && report) {
+        std::fputs(zarni::analysis::FormatReport(*report, options.rate, engineDeviation).c_str(),
+                   stderr);
+        if (outcome.stopped) {
+            std::fprintf(stderr, "engine |delta|: not shown for a stopped design\n");
+        }
+    } else if (finished) {
+        std::fprintf(stderr, "zarni-host: no ripple report: %s\n", refusal.c_str());
+    }
+    std::optional<std::vector<zarni::analysis::FreqzPoint>> freqz;
+    if (options.freqzPoints) {
+        if (design) {
+            freqz = zarni::analysis::Freqz(design->taps, *options.freqzPoints, options.rate);
+        }
+        if (!freqz) {
+            std::fprintf(stderr, "zarni-host: --freqz: the instance holds no coefficients\n");
+            status = status == kExitFinished ? kExitModuleFailed : status;
+        } else if (!options.json) {
+            std::fputs(zarni::analysis::FormatFreqz(*freqz).c_str(), stdout);
+        }
+    }
+    if (options.responseFile) {
+        std::string reason = refusal.empty() ? "the instance holds no finished design" : refusal;
+        if (!design || !report || !SaveResponse(options, *design, *report, reason)) {
+            std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.responseFile->c_str(),
+                         reason.c_str());
+            status = status == kExitFinished ? kExitModuleFailed : status;
+        }
+    }
     if (options.describe) {
         Describe(*host, *instance);
     }
-    if (options.print) {
+    if (options.json) {
+        PrintJson(options, dialog, outcome, design, report, engineDeviation, search, freqz);
+    } else if (options.print) {
         PrintValues(Pull(*instance, zarni::host::kFamilyVarLen | zarni::host::kSampleDouble, 0,
                          kLargestPrint),
                     options.hex);
     }
     if (options.pullPlay) {
-        const auto values = Pull(*instance, zarni::host::kFamilyPlayBuffer, options.playBuffer,
-                                 options.playBuffer);
+        const auto values =
+            Pull(*instance, zarni::host::kFamilyPlayBuffer, options.playBuffer, options.playBuffer);
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyPlayBuffer), values.size());
         PrintValues(values, options.hex);

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 native=(cmake g++ make pkg-config googletest libbenchmark-dev libmpfr-dev libcairo2-dev
-        libfontconfig1-dev fonts-liberation libfftw3-dev)
+        libfontconfig1-dev fonts-liberation libfftw3-dev clang libclang-rt-14-dev)
 windows=(g++-mingw-w64-i686 wine wine32:i386 fonts-wine)
 # The dialog's screenshot: a virtual X display and a screen grabber.
 screenshot=(xvfb imagemagick)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the native optimised build in build/ and runs the reference
-# host on the module with a default instance: its description, then its coefficients pulled in
-# the play-buffer and in the variable-length format.
+# Installs what is missing, builds the module and zarni-host, and designs the plug-in's default
+# filter (75 taps, stop band 0-5000 Hz, pass band 9000-22050 Hz at 44100 Hz): prints the
+# coefficients and writes IROut.txt and response.png into the current directory.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+here=$PWD
+root=$(cd "$(dirname "$0")/.." && pwd)
 
-scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target zarni zarni-host
-build/host/zarni-host build/libzarni.so --describe --pull-play --pull-varlen 1024 "$@"
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build" -j "$(nproc)" --target zarni zarni-host >&2
+cd "$here"
+"$root/build/zarni-host" --write-file --plot response.png --print "$@"

@@ -3,6 +3,7 @@
 #   build/        native optimised build
 #   build-asan/   native build under AddressSanitizer + UBSan
 #   build-win32/  the i686 Windows module and tests, run under Wine
+#   build-fuzz/   everything with clang under libFuzzer, ASan and UBSan; the fuzz target for a minute
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -24,3 +25,6 @@ configure_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DZARNI_SANITIZE=ON -DZAR
 configure_and_test build-win32 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
     -DZARNI_NATIVE_BUILD_DIR="$PWD/build"
+
+# The saved state and Process fuzzed for a bounded time; a finding fails the run.
+scripts/fuzz.sh

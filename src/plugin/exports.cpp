@@ -15,8 +15,8 @@ constexpr std::int32_t kEffectCode = 95;
 
 extern "C" {
 
-void ZARNI_SLOT GetInfoEffect(char* name, std::int32_t* effectCode,
-                              zarni::plugin::EffectInfo* info) noexcept {
+void ZARNI_SLOT GetInfoEffect(char* name, std::int32_t* effectCode, void* infoRecord) noexcept {
+    auto* const info = static_cast<zarni::plugin::EffectInfo*>(infoRecord);
     zarni::plugin::ModuleStarted();
     zarni::plugin::CopyEffectName(name);
     if (effectCode != nullptr) {
@@ -30,17 +30,17 @@ void ZARNI_SLOT GetInfoEffect(char* name, std::int32_t* effectCode,
     }
 }
 
-zarni::plugin::VornEffect* ZARNI_SLOT LoadEffect(zarni::plugin::HostCallback callback,
-                                                 std::int32_t hostValueA,
-                                                 std::int32_t hostValueB) noexcept {
+void* ZARNI_SLOT LoadEffect(zarni::plugin::HostCallback callback, std::int32_t hostValueA,
+                            std::int32_t hostValueB) noexcept {
     if (!zarni::plugin::ModuleStarted()) {
         return nullptr;
     }
     // A host is no C++ program and cannot catch: a failed construction has already released
     // what it built, and the host gets null.
     try {
-        return new zarni::plugin::PlugIn(callback, hostValueA, hostValueB,
-                                         zarni::plugin::ModuleEditorFactory());
+        zarni::plugin::VornEffect* const effect = new zarni::plugin::PlugIn(
+            callback, hostValueA, hostValueB, zarni::plugin::ModuleEditorFactory());
+        return effect;
     } catch (...) {
         return nullptr;
     }

@@ -8,9 +8,10 @@ namespace zarni::plugin {
 
 class VornEffect;
 
-// The host's function through which an instance asks it for something.
-using HostCallback = std::int32_t(ZARNI_SLOT*)(VornEffect* instance, std::int32_t code,
-                                               std::int32_t a, std::intptr_t b);
+// The host's function through which an instance asks it for something. Declared in the plain
+// types a host declares it with, so that the call goes through the function's own type.
+using HostCallback = std::int32_t(ZARNI_SLOT*)(void* instance, std::int32_t code, std::int32_t a,
+                                               std::intptr_t b);
 
 // Every request code the instance sends.
 inline constexpr std::int32_t HostCodeForwardA = 2;

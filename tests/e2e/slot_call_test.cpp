@@ -16,7 +16,8 @@ std::uintptr_t CallerCleans(void* instance, std::uintptr_t value) {
 TEST(SlotCallTest, NoticesACalleeThatLeavesItsArguments) {
     int object = 0;
     const std::uintptr_t args[] = {5};
-    const auto result = CallStackSlot(reinterpret_cast<void*>(&CallerCleans), &object, args, 1);
+    const auto result = CallStackSlot(reinterpret_cast<void*>(&CallerCleans), &object, args, 1,
+                                      kSlotCall<std::uintptr_t, std::uintptr_t>);
     EXPECT_EQ(result.value, reinterpret_cast<std::uintptr_t>(&object) + 5);
     const std::ptrdiff_t leftBehind = sizeof(void*) == 4 ? -8 : 0;
     EXPECT_EQ(result.stackDelta, leftBehind);

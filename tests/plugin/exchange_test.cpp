@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "plugin/coefficient_exchange.h"
 #include "plugin/element_size.h"
 #include "plugin/pin_format.h"
+#include "plugin/plug_in.h"
 #include "plugin/staging_buffers.h"
+#include "recording_host.h"
 
 namespace zarni::plugin {
 namespace {
 
 constexpr std::uint8_t kSentinel = 0xAB;
-constexpr std::size_t kBufferBytes = 4096;
+constexpr std::size_t kGuardBytes = 64;
 constexpr std::int32_t kNoStaging = -1;
 
 struct ExchangeCase {
@@ -47,9 +50,9 @@ const ExchangeCase kCases[] = {
     {"play_null_data", 0x2, 0, 75, 64, 64, true, kNoStaging, 0, 0, 64},
     {"varlen_capacity_short", kVarLenDouble, 0, 75, 10, 50, false, kNoStaging, 50, 80, 50},
     {"varlen_capacity_long", kVarLenDouble, 0, 75, 10, 100, false, kNoStaging, 75, 80, 75},
-    {"varlen_zero_fill_wider", kVarLenDouble, 0, 5, 200, 100, false, kNoStaging, 5, 1600, 5},
+    {"varlen_zero_fill_wider", kVarLenDouble, 0, 5, 200, 100, false, kNoStaging, 5, 800, 5},
     {"varlen_empty_store", kVarLenDouble, 0, 0, 10, 10, false, kNoStaging, 0, 80, 0},
-    {"varlen_negative_capacity", kVarLenDouble, 0, 75, 4, -3, false, kNoStaging, 0, 32, 0},
+    {"varlen_negative_capacity", kVarLenDouble, 0, 75, 4, -3, false, kNoStaging, 0, 0, 0},
     {"varlen_null_data", kVarLenDouble, 0, 75, 10, 50, true, kNoStaging, 0, 0, 10},
     {"varlen_float32", 0x2020, 0, 75, 10, 10, false, kNoStaging, 0, 40, 10},
     {"varlen_int16", 0x2008, 0, 75, 10, 10, false, kNoStaging, 0, 20, 10},
@@ -71,7 +74,18 @@ const ExchangeCase kCases[] = {
     {"fixed_int32", 0x5, 0, 75, 32, 32, false, 64, 0, 128, 32},
     {"fixed_null_data", 0x41, 0, 75, 32, 32, true, 64, 0, 0, 32},
     {"single_double", 0x140, 0, 75, 4, 4, false, 64, 0, 32, 4},
-    {"single_copies_one_element", 0x140, 0, 75, 0, 0, false, 64, 0, 8, 0},
+    {"single_copies_one_element", 0x140, 0, 75, 0, 1, false, 64, 0, 8, 0},
+    // A length above the capacity: nothing beyond capacity elements is written.
+    {"play_length_over_capacity", 0x2, 0, 75, 8, 4, false, kNoStaging, 4, 32, 8},
+    {"play_length_max", 0x2, 0, 75, INT32_MAX, 4, false, kNoStaging, 4, 32, INT32_MAX},
+    {"play_negative_capacity", 0x2, 0, 75, 8, -1, false, kNoStaging, 0, 0, 8},
+    {"fixed_double_length_over_capacity", 0x41, 0, 75, 8, 4, false, 64, 0, 32, 8},
+    {"fixed_float32_length_over_capacity", 0x21, 0, 75, 8, 4, false, 64, 0, 16, 8},
+    {"varlen_double_length_over_capacity", kVarLenDouble, 0, 75, 8, 4, false, kNoStaging, 4, 32, 4},
+    {"varlen_int16_length_over_capacity", 0x2008, 0, 75, 8, 4, false, kNoStaging, 0, 8, 8},
+    {"single_double_no_capacity", 0x140, 0, 75, 8, 0, false, 64, 0, 0, 8},
+    {"muted_length_over_capacity", 0x41, 4, 75, 8, 4, false, 64, 0, 32, 8},
+    {"muted_length_max", kVarLenDouble, 4, 75, INT32_MAX, 2, false, kNoStaging, 0, 16, INT32_MAX},
     {"fixed_and_play_bits", 0x3, 0, 75, 8, 8, false, 64, 0, 0, 8},
     {"single_and_varlen_bits", 0x2140, 0, 75, 8, 8, false, 64, 0, 0, 8},
     {"fixed_no_type", 0x1, 0, 75, 8, 8, false, 64, 0, 0, 8},
@@ -91,7 +105,12 @@ TEST_P(ExchangeTest, FillsBufferAsFormatSays) {
     if (c.stagingLength != kNoStaging) {
         SetUpStaging(kLengthModePlayBuffer, c.stagingLength, staging, store);
     }
-    std::vector<std::uint8_t> buffer(kBufferBytes, kSentinel);
+    // The buffer holds exactly capacity elements, then guard bytes that must stay untouched.
+    const std::size_t element = ElementSize(c.flags) > 0 ? ElementSize(c.flags) : sizeof(double);
+    const std::size_t room = static_cast<std::size_t>(std::max(c.capacity, 0)) * element;
+    ASSERT_LE(std::max(c.zeroBytes, 8 * c.copied), room);
+    const std::size_t bufferBytes = room + kGuardBytes;
+    std::vector<std::uint8_t> buffer(bufferBytes, kSentinel);
     PinDescriptor d{c.nullData ? nullptr : buffer.data(), c.flags, 0, c.length, c.capacity};
 
     EXPECT_EQ(ExchangeCoefficients(d, c.muteState, store, staging), 1);
@@ -104,7 +123,7 @@ TEST_P(ExchangeTest, FillsBufferAsFormatSays) {
         std::memcpy(&value, buffer.data() + 8 * i, sizeof(value));
         ASSERT_EQ(value, store[i]) << "value " << i;
     }
-    for (std::size_t i = 8 * c.copied; i < kBufferBytes; ++i) {
+    for (std::size_t i = 8 * c.copied; i < bufferBytes; ++i) {
         ASSERT_EQ(buffer[i], i < c.zeroBytes ? 0 : kSentinel) << "byte " << i;
     }
 }
@@ -162,6 +181,39 @@ TEST(StagingSetUpTest, PlayBufferModeStagesZerosAndReservesTheStore) {
             const double* staged = staging.float64.values.get();
             EXPECT_TRUE(
                 std::all_of(staged, staged + row.stagedCount, [](double v) { return v == 0.0; }));
+        }
+    }
+}
+
+// A host reporting the largest play buffer there is: every instance stages no more than the cap,
+// and Process still writes only the capacity of the buffer it is given.
+TEST(StagingSetUpTest, HugePlayBufferStaysAtTheCapOnEveryInstance) {
+    using testing_support::RecordingHost;
+    constexpr int kInstances = 8;
+    constexpr std::int32_t kCapacity = 64;
+    const std::int32_t previous = RecordingHost::playBufferLength;
+    RecordingHost::playBufferLength = INT32_MAX;
+    struct Deleter {
+        void operator()(PlugIn* p) const { p->Destroy(1); }
+    };
+    std::vector<std::unique_ptr<PlugIn, Deleter>> instances;
+    for (int i = 0; i < kInstances; ++i) {
+        instances.emplace_back(new PlugIn(&RecordingHost::Serve, 0, 0, nullptr));
+    }
+    RecordingHost::playBufferLength = previous;
+    for (const auto& p : instances) {
+        EXPECT_EQ(p->stagingBuffers.float64.count, static_cast<std::size_t>(kMaxStagedValues));
+        EXPECT_GE(p->coefficientStore.capacity(), static_cast<std::size_t>(kMaxStagedValues));
+        EXPECT_LT(p->coefficientStore.capacity(), 2 * static_cast<std::size_t>(kMaxStagedValues));
+        for (const std::int32_t flags : {0x41, 0x140, 0x2, kVarLenDouble}) {
+            std::vector<std::uint8_t> buffer(kCapacity * sizeof(double) + kGuardBytes, kSentinel);
+            PinDescriptor d{buffer.data(), flags, 0, INT32_MAX, kCapacity};
+            PinDescriptor* outputs[] = {&d};
+            EXPECT_EQ(p->Process(0, outputs, 0), 1);
+            for (std::size_t i = 0; i < buffer.size(); ++i) {
+                ASSERT_EQ(buffer[i], i < kCapacity * sizeof(double) ? 0 : kSentinel)
+                    << std::hex << flags << " byte " << std::dec << i;
+            }
         }
     }
 }

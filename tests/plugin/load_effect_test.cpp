@@ -53,7 +53,7 @@ TEST(LoadEffectTest, FailedAllocationYieldsNull) {
     for (;; ++failing) {
         RecordingHost::requests.clear();
         allocationsUntilFailure = failing;
-        VornEffect* effect = LoadEffect(&RecordingHost::Serve, 0, 0);
+        auto* effect = static_cast<VornEffect*>(LoadEffect(&RecordingHost::Serve, 0, 0));
         const bool failed = allocationsUntilFailure == 0;
         allocationsUntilFailure = 0;
         if (!failed) {
@@ -71,7 +71,7 @@ TEST(LoadEffectTest, FailedAllocationYieldsNull) {
 
 TEST(LoadEffectTest, ManyInstancesComeAndGo) {
     for (int i = 0; i < ZARNI_CONSTRUCTION_ROUNDS; ++i) {
-        VornEffect* effect = LoadEffect(&RecordingHost::Serve, i, -i);
+        auto* effect = static_cast<VornEffect*>(LoadEffect(&RecordingHost::Serve, i, -i));
         ASSERT_NE(effect, nullptr);
         effect->Destroy(1);
     }

@@ -25,7 +25,7 @@ struct RecordingHost {
     static constexpr std::int32_t kForwardAAnswer = 22;
     static constexpr std::int32_t kForwardBAnswer = 33;
 
-    static std::int32_t ZARNI_SLOT Serve(VornEffect*, std::int32_t code, std::int32_t a,
+    static std::int32_t ZARNI_SLOT Serve(void*, std::int32_t code, std::int32_t a,
                                          std::intptr_t b) {
         requests.push_back({code, a, b});
         switch (code) {

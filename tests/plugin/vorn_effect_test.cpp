@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "host_abi.h"
 #include "platform/abi_slot_call.h"
 #include "plugin/vorn_effect.h"
 #include "recording_host.h"
@@ -65,8 +66,9 @@ TEST(VornEffectTest, EveryDefaultBodyThroughTheTable) {
     for (const DefaultCase& c : cases) {
         SCOPED_TRACE(c.slot);
         RecordingHost::requests.clear();
-        const auto result = platform::CallStackSlot(table[c.slot], effect, c.args.data(),
-                                                    static_cast<int>(c.args.size()));
+        const auto result =
+            platform::CallStackSlot(table[c.slot], effect, c.args.data(),
+                                    static_cast<int>(c.args.size()), host::kSlotCalls[c.slot]);
         EXPECT_EQ(result.stackDelta, 0);
         EXPECT_EQ(static_cast<std::uint32_t>(result.value) & c.resultMask, c.result & c.resultMask);
         EXPECT_EQ(RecordingHost::requests, c.requests);
@@ -77,7 +79,8 @@ TEST(VornEffectTest, EveryDefaultBodyThroughTheTable) {
     EXPECT_EQ(pin.pinFlag, 0);
 
     const std::uintptr_t deleteFlag[] = {1};
-    const auto destroyed = platform::CallMemberSlot(table[0], effect, deleteFlag, 1);
+    const auto destroyed =
+        platform::CallMemberSlot(table[0], effect, deleteFlag, 1, host::kSlotCalls[0]);
     EXPECT_EQ(destroyed.stackDelta, 0);
     EXPECT_EQ(reinterpret_cast<void*>(destroyed.value), static_cast<void*>(effect));
 }

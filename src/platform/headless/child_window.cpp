@@ -37,7 +37,9 @@ ChildWindow::ChildWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<ChildWindow> ChildWindow::Create(const ChildWindowStyle& style,
                                                  WindowHandler& handler) {
-    auto impl = std::make_unique<Impl>();
+    std::unique_ptr<ChildWindow> window(new ChildWindow(std::make_unique<Impl>()));
+    // From here the object owns what is made, so running out of memory part-way loses nothing.
+    Impl* const impl = window->impl_.get();
     impl->style = style;
     const std::int32_t border = style.thinBorder ? 2 * kThinBorder : 0;
     impl->client = Rect{0, 0, std::max(style.placement.Width() - border, 0),
@@ -63,7 +65,6 @@ std::unique_ptr<ChildWindow> ChildWindow::Create(const ChildWindowStyle& style,
     } else {
         impl->screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
-    std::unique_ptr<ChildWindow> window(new ChildWindow(std::move(impl)));
     if (handler.OnCreate(*window) == -1) {
         return nullptr;
     }

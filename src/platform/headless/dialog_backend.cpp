@@ -51,6 +51,28 @@ headless::Window* Item(const Dialog::Impl* impl, std::int32_t id) {
     return impl != nullptr ? headless::Child(impl->window, id) : nullptr;
 }
 
+// The template's controls as children of the dialog window; false when one cannot be made.
+bool CreateControls(const DialogTemplate& tmpl, headless::Window* dialog) {
+    for (std::size_t i = 0; i < tmpl.controlCount; ++i) {
+        const ControlTemplate& control = tmpl.controls[i];
+        headless::WindowSpec item;
+        item.windowClass = ClassFor(control.kind);
+        item.parent = dialog;
+        item.id = control.id;
+        item.text = control.text;
+        item.rect =
+            headless::DialogUnitsToPixels(control.x, control.y, control.width, control.height);
+        item.visible = (control.styles & kStyleHidden) == 0;
+        item.enabled = (control.styles & kStyleDisabled) == 0;
+        item.readOnly = (control.styles & kStyleReadOnly) != 0;
+        item.tabStop = (control.styles & kStyleTabStop) != 0;
+        if (headless::CreateWindow(item) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Dialog::Dialog(std::int32_t templateId) : templateId_(templateId) {}
@@ -83,23 +105,15 @@ bool Dialog::Create() {
     if (impl->window == nullptr) {
         return false;
     }
-    for (std::size_t i = 0; i < tmpl->controlCount; ++i) {
-        const ControlTemplate& control = tmpl->controls[i];
-        headless::WindowSpec item;
-        item.windowClass = ClassFor(control.kind);
-        item.parent = impl->window;
-        item.id = control.id;
-        item.text = control.text;
-        item.rect = headless::DialogUnitsToPixels(control.x, control.y, control.width,
-                                                  control.height);
-        item.visible = (control.styles & kStyleHidden) == 0;
-        item.enabled = (control.styles & kStyleDisabled) == 0;
-        item.readOnly = (control.styles & kStyleReadOnly) != 0;
-        item.tabStop = (control.styles & kStyleTabStop) != 0;
-        if (headless::CreateWindow(item) == nullptr) {
+    // Memory may run out part-way: the window goes with the controls made so far.
+    try {
+        if (!CreateControls(*tmpl, impl->window)) {
             headless::DestroyWindow(impl->window);
             return false;
         }
+    } catch (...) {
+        headless::DestroyWindow(impl->window);
+        throw;
     }
     headless::SetProcedure(impl->window, DialogProcedure, this);
     headless::SetPreTranslate(impl->window, DialogPreTranslate, this);
@@ -210,8 +224,7 @@ void Dialog::BindEdit(std::int32_t id, EditControl& edit) {
     edit.AttachWindow(NativeWindow{item}, id, nullptr);
 }
 
-std::intptr_t Dialog::DefaultWindowProc(MessageId id, std::uintptr_t wParam,
-                                        std::intptr_t lParam) {
+std::intptr_t Dialog::DefaultWindowProc(MessageId id, std::uintptr_t wParam, std::intptr_t lParam) {
     return impl_ != nullptr ? headless::CallDefault(impl_->window, id, wParam, lParam) : 0;
 }
 

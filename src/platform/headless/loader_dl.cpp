@@ -11,7 +11,9 @@ const char* ModuleFileName() {
 std::unique_ptr<LoadedModule> LoadedModule::Open(const std::string& path, std::string& error) {
     // A path, never a name for the library search: "libzarni.so" means the file here.
     const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after the last close: the drawing libraries it pulled in hold their caches for
+    // the life of the process, and unmapping them would leave those caches unreachable.
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr) {
         const char* reason = dlerror();
         error = reason != nullptr ? reason : "cannot load " + path;

@@ -156,12 +156,18 @@ Window* CreateWindow(const WindowSpec& spec) {
     }
     auto window = std::make_unique<Window>();
     window->spec = spec;
-    Window* raw = window.release();
-    TheState().live.insert(raw);
+    // Owned until both records hold it, so that running out of memory between them loses nothing.
+    auto& live = TheState().live;
+    live.insert(window.get());
     if (spec.parent != nullptr) {
-        spec.parent->children.push_back(raw);
+        try {
+            spec.parent->children.push_back(window.get());
+        } catch (...) {
+            live.erase(window.get());
+            throw;
+        }
     }
-    return raw;
+    return window.release();
 }
 
 void DestroyWindow(Window* window) {

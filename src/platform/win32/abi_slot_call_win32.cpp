@@ -54,14 +54,15 @@ SlotCallResult Raw(void* function, std::uint32_t ecx, const std::uint32_t* stack
 
 }  // namespace
 
-SlotCallResult CallMemberSlot(void* function, void* instance, const std::uintptr_t* args,
-                              int count) {
+// The thunk pushes the words as the convention wants them, so it needs no exact type.
+SlotCallResult CallMemberSlot(void* function, void* instance, const std::uintptr_t* args, int count,
+                              ExactCall) {
     return Raw(function, reinterpret_cast<std::uintptr_t>(instance), args,
                static_cast<std::uint32_t>(count));
 }
 
-SlotCallResult CallStackSlot(void* function, void* instance, const std::uintptr_t* args,
-                             int count) {
+SlotCallResult CallStackSlot(void* function, void* instance, const std::uintptr_t* args, int count,
+                             ExactCall) {
     std::uint32_t stack[kMaxSlotArguments + 1];
     stack[0] = reinterpret_cast<std::uintptr_t>(instance);
     for (int i = 0; i < count; ++i) {

@@ -1,0 +1,161 @@
+// The ripple report of engine designs against the response summed term by term in long double on
+// the same fine grid, and against the engine's own |delta|.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/ripple_report.h"
+#include "design/workspace.h"
+#include "design_examples.h"
+#include "direct_sum.h"
+
+namespace zarni::analysis {
+namespace {
+
+using design::DesignSettings;
+
+constexpr double kAmplitudeTolerance = 1e-13;
+constexpr double kDbPerRelativeError = 8.7;  // 20 / ln 10, rounded up
+
+struct Expected {
+    long double largest = 0, smallest = HUGE_VALL, deviation = 0, weighted = 0;
+};
+
+// The band as the engine's grid covers it, measured every fine step, edges included.
+Expected MeasureDirectly(const std::vector<double>& taps, const DesignSettings& s, int band,
+                         double designStep) {
+    const bool symmetric = s.filterType == 1;
+    double lower = s.edges[2 * band];
+    double upper = s.edges[2 * band + 1];
+    if (!symmetric && band == 0) {
+        lower = std::max(lower, designStep);
+    }
+    if (!symmetric && s.order % 2 != 0 && band == s.bandCount - 1) {
+        upper = std::min(upper, 0.5 - designStep);
+    }
+    const double fine = designStep / 16;
+    Expected e;
+    for (double f = lower;; f = std::min(f + fine, upper)) {
+        const long double a = testing::DirectAmplitude(taps, symmetric, f);
+        const long double d = s.desired[band];
+        long double w = s.weights[band];
+        if (s.filterType == 2 && d > 0.0001L) {
+            w /= f;
+        }
+        e.largest = std::max(e.largest, std::fabs(a));
+        e.smallest = std::min(e.smallest, std::fabs(a));
+        e.deviation = std::max(e.deviation, std::fabs(d - a));
+        e.weighted = std::max(e.weighted, std::fabs(w * (d - a)));
+        if (f >= upper) {
+            break;
+        }
+    }
+    return e;
+}
+
+double Db(long double amplitude) {
+    return static_cast<double>(20 * std::log10(amplitude));
+}
+
+class RippleReportTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RippleReportTest, MatchesTheDirectSumAndTheEngine) {
+    const DesignSettings& s = design::testing::Example(GetParam());
+    const design::testing::DesignOutcome outcome = design::testing::RunExample(s);
+    ASSERT_EQ(outcome.failure, "");
+    const double delta = std::fabs(design::DesignWorkspace().deviation);
+
+    std::string refusal;
+    const auto report = MeasureRipple(outcome.taps, s, &refusal);
+    ASSERT_TRUE(report.has_value()) << refusal;
+    const bool symmetric = s.filterType == 1;
+    const int r = s.order / 2 + (symmetric && s.order % 2 != 0 ? 1 : 0);
+    const double designStep = 0.5 / (r * s.gridDensity);
+    EXPECT_EQ(report->designGridStep, designStep);
+    EXPECT_LE(report->fineGridStep * 16, designStep * (1 + 1e-15));
+    ASSERT_EQ(report->bands.size(), static_cast<std::size_t>(s.bandCount));
+
+    // The recurrence and the long double sum differ by roundings of the taps' size.
+    double tapScale = 1;
+    for (const double t : outcome.taps) {
+        tapScale += std::fabs(t);
+    }
+    const double amplitudeTolerance = kAmplitudeTolerance * tapScale;
+    long double largestWeighted = 0;
+    for (int b = 0; b < s.bandCount; ++b) {
+        SCOPED_TRACE(::testing::Message() << "band " << b + 1);
+        const BandReport& band = report->bands[static_cast<std::size_t>(b)];
+        const Expected e = MeasureDirectly(outcome.taps, s, b, designStep);
+        EXPECT_GE(band.points,
+                  static_cast<std::int64_t>(16 * (band.upper - band.lower) / designStep));
+        EXPECT_NEAR(band.largestGainDb, Db(e.largest), 1e-9);
+        if (s.desired[b] > 0) {
+            EXPECT_TRUE(band.passBand);
+            // An absolute amplitude error turns into dB in proportion to 1 / |A|.
+            const double smallTolerance =
+                1e-9 + kDbPerRelativeError * amplitudeTolerance / static_cast<double>(e.smallest);
+            EXPECT_NEAR(band.smallestGainDb, Db(e.smallest), smallTolerance);
+            EXPECT_NEAR(band.rippleDb, Db(e.largest) - Db(e.smallest), smallTolerance + 1e-9);
+        } else {
+            EXPECT_FALSE(band.passBand);
+            EXPECT_NEAR(band.attenuationDb, -Db(e.largest), 1e-9);
+        }
+        EXPECT_NEAR(band.largestDeviation, static_cast<double>(e.deviation), amplitudeTolerance);
+        const double weightScale = band.weight / std::min(band.lower > 0 ? band.lower : 1.0, 1.0);
+        EXPECT_NEAR(band.largestWeightedError, static_cast<double>(e.weighted),
+                    amplitudeTolerance * weightScale);
+        largestWeighted = std::max(largestWeighted, e.weighted);
+    }
+    EXPECT_NEAR(report->largestWeightedError, static_cast<double>(largestWeighted),
+                1e-9 * static_cast<double>(largestWeighted));
+    // The engine levels the error on its grid; between grid points the peaks rise a little.
+    EXPECT_GE(report->largestWeightedError, (1 - 1e-3) * delta);
+    EXPECT_LE(report->largestWeightedError, 1.05 * delta);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, RippleReportTest,
+                         ::testing::Values("default 44100 Hz", "low-pass 48000 Hz 101 taps",
+                                           "low-pass even 50 taps", "band-pass 61 taps",
+                                           "differentiator 31 taps with stop band",
+                                           "Hilbert 63 taps", "Hilbert even 64 taps"));
+
+TEST(RippleReport, RefusesSettingsNoDesignCouldHave) {
+    const DesignSettings good = design::testing::Example("low-pass 3 taps");
+    const std::vector<double> taps = {0.25, 0.5, 0.25};
+    ASSERT_TRUE(MeasureRipple(taps, good).has_value());
+
+    struct Case {
+        const char* name;
+        void (*spoil)(DesignSettings&, std::vector<double>&);
+        int finePerStep;
+    };
+    const Case cases[] = {
+        {"no taps", [](DesignSettings&, std::vector<double>& t) { t.clear(); }, 16},
+        {"order", [](DesignSettings& s, std::vector<double>&) { s.order = 4; }, 16},
+        {"NaN tap", [](DesignSettings&, std::vector<double>& t) { t[1] = std::nan(""); }, 16},
+        {"no band", [](DesignSettings& s, std::vector<double>&) { s.bandCount = 0; }, 16},
+        {"six bands", [](DesignSettings& s, std::vector<double>&) { s.bandCount = 6; }, 16},
+        {"density", [](DesignSettings& s, std::vector<double>&) { s.gridDensity = 0; }, 16},
+        {"reversed", [](DesignSettings& s, std::vector<double>&) { s.edges[1] = -0.1; }, 16},
+        {"above 0.5", [](DesignSettings& s, std::vector<double>&) { s.edges[3] = 0.6; }, 16},
+        {"NaN edge", [](DesignSettings& s, std::vector<double>&) { s.edges[2] = std::nan(""); },
+         16},
+        {"weight", [](DesignSettings& s, std::vector<double>&) { s.weights[0] = HUGE_VAL; }, 16},
+        {"coarse", [](DesignSettings&, std::vector<double>&) {}, 8},
+        {"huge grid", [](DesignSettings& s, std::vector<double>&) { s.gridDensity = 1 << 30; }, 16},
+    };
+    for (const Case& c : cases) {
+        DesignSettings s = good;
+        std::vector<double> t = taps;
+        c.spoil(s, t);
+        std::string refusal;
+        EXPECT_FALSE(MeasureRipple(t, s, &refusal, c.finePerStep).has_value()) << c.name;
+        EXPECT_FALSE(refusal.empty()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace zarni::analysis
