@@ -60,9 +60,7 @@ class DesignRunTest : public DialogTest {
   protected:
     void SetUp() override {
         DialogTest::SetUp();
-        char pattern[] = "/tmp/zarni-dialog-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = MakeTemporaryFolder("zarni-dialog");
         file = folder / "coefficients.txt";
     }
     void TearDown() override {

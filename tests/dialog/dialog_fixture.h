@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,18 @@
 namespace zarni::dialog::testing_support {
 
 namespace driver = platform::driver;
+
+// A new empty folder in the system's temporary folder, named after stem and a counter.
+inline std::filesystem::path MakeTemporaryFolder(const std::string& stem) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path();
+    for (unsigned n = 0;; ++n) {
+        const fs::path folder = base / (stem + "-" + std::to_string(n));
+        if (fs::create_directory(folder)) {
+            return folder;
+        }
+    }
+}
 
 // One request an instance made, with the pin record of codes 6 and 7 as it was at the call and the
 // number of save-file dialogs opened by then.

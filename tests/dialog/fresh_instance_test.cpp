@@ -143,9 +143,7 @@ TEST_F(DialogTest, FreshInstance) {
 // one that does not leaves no path, and the first run asks for one.
 TEST_F(DialogTest, CurrentDirectoryThatDoesNotFit) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/zarni-cwd-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path base = pattern;
+    const fs::path base = MakeTemporaryFolder("zarni-cwd");
     const fs::path start = fs::current_path();
     for (const std::size_t length : {255u, 256u}) {
         SCOPED_TRACE(length);
