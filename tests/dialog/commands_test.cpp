@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -17,17 +18,22 @@ TEST_F(DialogTest, SetPath) {
     struct PathRow {
         std::optional<std::string> answer;
         std::string path;  // outputPath and the path box afterwards
+        bool emptyFirst;   // the instance has no path before (as after a failed directory read)
     };
     const std::string first = plugIn->outputPath;
+    const std::string chosen = (MakeTemporaryFolder("zarni-path") / "else.txt").string();
     const PathRow rows[] = {
-        {"/somewhere/else.txt", "/somewhere/else.txt"},
-        {std::nullopt, "/somewhere/else.txt"},
-        {"", ""},
-        {std::nullopt, ""},
+        {chosen, chosen, false},
+        {std::nullopt, chosen, false},
+        {std::nullopt, "", true},
     };
     std::string previous = first;
     for (const PathRow& row : rows) {
         SCOPED_TRACE(row.path);
+        if (row.emptyFirst) {
+            plugIn->outputPath.clear();
+            previous.clear();
+        }
         // A hint in the path box gives way to the path, even after a cancel.
         Update();
         const std::int32_t opened = driver::LastSaveFileDialog().count;
@@ -44,11 +50,15 @@ TEST_F(DialogTest, SetPath) {
         const driver::SaveFileDialogSeen seen = driver::LastSaveFileDialog();
         EXPECT_EQ(seen.title, "Set the Saving path..");
         EXPECT_EQ(seen.fileName, "IROut.txt");
-        EXPECT_EQ(seen.initialDirectory, previous);
+        // The system's dialog reports the folder it opened in, the headless one what it was given.
+        if (kFileDialogEchoesRequest) {
+            EXPECT_EQ(seen.initialDirectory, previous);
+        }
         EXPECT_EQ(plugIn->outputPath, row.path);
         EXPECT_EQ(Text(kPathBox), row.path);
         previous = row.path;
     }
+    std::filesystem::remove_all(std::filesystem::path(chosen).parent_path());
 }
 
 // "FFT" shows the plot panel and hides it again; the plot window stays the same.

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -29,9 +27,9 @@ std::string Lines(const std::vector<double>& values) {
     return text;
 }
 
-// The file's bytes; "(none)" when there is no file.
+// The file's text as text mode reads it back (line ends as '\n'); "(none)" when there is no file.
 std::string FileBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path);
     if (!file) {
         return "(none)";
     }
@@ -193,7 +191,14 @@ TEST_F(DesignRunTest, CoefficientFile) {
             driver::Click(window, kWriteFileBox);
         }
         const std::string path = row.path(file);
-        SetPath(path);
+        // A system file dialog refuses a folder that does not exist, or a folder as the file; such
+        // a path reaches the instance through a loaded state instead.
+        if (row.hint) {
+            plugIn->outputPath = path;
+            Dialog().SetItemText(kPathBox, path);
+        } else {
+            SetPath(path);
+        }
         ASSERT_EQ(plugIn->outputPath, path);
         DialogHost::requests.clear();
         Update();

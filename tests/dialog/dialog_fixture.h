@@ -26,6 +26,10 @@ namespace zarni::dialog::testing_support {
 namespace driver = platform::driver;
 
 // A new empty folder in the system's temporary folder, named after stem and a counter.
+// Whether the window system's save-file dialog reports its request as given (the headless one),
+// rather than what the system's dialog makes of it.
+inline constexpr bool kFileDialogEchoesRequest = ZARNI_FILE_DIALOG_ECHOES_REQUEST;
+
 inline std::filesystem::path MakeTemporaryFolder(const std::string& stem) {
     namespace fs = std::filesystem;
     const fs::path base = fs::temp_directory_path();

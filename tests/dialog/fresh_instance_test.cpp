@@ -1,11 +1,10 @@
-#include <unistd.h>
-
 #include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "platform/current_directory.h"
 
 namespace zarni::dialog::testing_support {
 namespace {
@@ -103,9 +102,8 @@ TEST_F(DialogTest, FreshInstance) {
             EXPECT_EQ(s.weights[k], 1.0) << k;
         }
 
-        char directory[256];
-        ASSERT_NE(getcwd(directory, sizeof(directory)), nullptr);
-        EXPECT_EQ(plugIn->outputPath, std::string(directory) + "/IROut.txt");
+        const std::string directory = std::filesystem::current_path().string();
+        EXPECT_EQ(plugIn->outputPath, directory + platform::PathSeparator() + "IROut.txt");
         EXPECT_EQ(Text(kPathBox), plugIn->outputPath);
 
         // 547 dialog units at 6 pixels per 4 are 821 client pixels, with a 3-pixel frame each
@@ -150,7 +148,7 @@ TEST_F(DialogTest, CurrentDirectoryThatDoesNotFit) {
         std::string folder = base.string();
         while (folder.size() < length) {
             const std::size_t segment = std::min<std::size_t>(length - folder.size() - 1, 60);
-            folder += '/';
+            folder += platform::PathSeparator();
             folder.append(segment, 'd');
         }
         ASSERT_EQ(folder.size(), length);
@@ -159,7 +157,7 @@ TEST_F(DialogTest, CurrentDirectoryThatDoesNotFit) {
         Make();
         fs::current_path(start);
         const bool fits = length < 256;
-        EXPECT_EQ(plugIn->outputPath, fits ? folder + "/IROut.txt" : "");
+        EXPECT_EQ(plugIn->outputPath, fits ? folder + platform::PathSeparator() + "IROut.txt" : "");
         EXPECT_EQ(Text(kPathBox), fits ? plugIn->outputPath : "....Set Path..");
         Update();
         EXPECT_EQ(Text(kStatusText), "OK..");

@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <deque>
 
 namespace zarni::platform::driver {
 namespace {
@@ -50,10 +51,10 @@ LPARAM KeyData(std::uintptr_t key, bool release) {
     return data;
 }
 
-// The scripted answer for the next save-file dialog, and what the dialogs opened with.
+// The scripted answers for the next save-file dialogs, taken in turn (none left cancels, as the
+// headless window system does), and what the dialogs opened with.
 struct SaveFileScript {
-    bool armed = false;
-    std::optional<std::string> answer;
+    std::deque<std::optional<std::string>> answers;
     HHOOK hook = nullptr;
     SaveFileDialogSeen seen;
 };
@@ -83,18 +84,26 @@ std::string CommonDialogText(HWND hwnd, UINT message) {
 // Watches the thread's windows finish their dialog initialisation; the save-file dialog gets the
 // scripted answer as a person would give it: a name typed into its box and OK, or Cancel.
 LRESULT CALLBACK SaveFileHook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && script.armed) {
+    if (code == HC_ACTION) {
         const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (call->message == WM_INITDIALOG && IsSaveFileDialog(call->hwnd)) {
+        // The question before an existing file is replaced: the person who chose it says yes.
+        if (call->message == WM_INITDIALOG && !IsSaveFileDialog(call->hwnd) &&
+            IsSaveFileDialog(GetWindow(call->hwnd, GW_OWNER))) {
+            PostMessageA(call->hwnd, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+        } else if (call->message == WM_INITDIALOG && IsSaveFileDialog(call->hwnd)) {
             const HWND hwnd = call->hwnd;
-            script.armed = false;
+            std::optional<std::string> answer;
+            if (!script.answers.empty()) {
+                answer = std::move(script.answers.front());
+                script.answers.pop_front();
+            }
             ++script.seen.count;
             script.seen.title = WindowText(hwnd);
             script.seen.fileName = CommonDialogText(hwnd, CDM_GETSPEC);
             script.seen.initialDirectory = CommonDialogText(hwnd, CDM_GETFOLDERPATH);
-            if (script.answer.has_value()) {
-                SetDlgItemTextA(hwnd, kFileNameCombo, script.answer->c_str());
-                SetDlgItemTextA(hwnd, kFileNameEdit, script.answer->c_str());
+            if (answer.has_value()) {
+                SetDlgItemTextA(hwnd, kFileNameCombo, answer->c_str());
+                SetDlgItemTextA(hwnd, kFileNameEdit, answer->c_str());
                 PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             } else {
                 PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -123,6 +132,14 @@ LRESULT CALLBACK TextWatchHook(int code, WPARAM wParam, LPARAM lParam) {
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Every save-file dialog this thread opens is answered, so none waits for a person.
+void EnsureSaveFileHook() {
+    if (script.hook == nullptr) {
+        script.hook =
+            SetWindowsHookExA(WH_CALLWNDPROCRET, SaveFileHook, nullptr, GetCurrentThreadId());
+    }
 }
 
 void PostToFocus(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -269,6 +286,7 @@ void Click(NativeWindow dialog, std::int32_t id) {
     if (!Usable(item)) {
         return;
     }
+    EnsureSaveFileHook();
     // The press takes the focus; the click follows what that queued.
     SetFocus(item);
     PostMessageA(item, BM_CLICK, 0, 0);
@@ -318,12 +336,8 @@ void WatchTexts(NativeWindow dialog, TextWatch watch, void* context) {
 }
 
 void AnswerNextSaveFileDialog(std::optional<std::string> path) {
-    script.answer = std::move(path);
-    script.armed = true;
-    if (script.hook == nullptr) {
-        script.hook =
-            SetWindowsHookExA(WH_CALLWNDPROCRET, SaveFileHook, nullptr, GetCurrentThreadId());
-    }
+    script.answers.push_back(std::move(path));
+    EnsureSaveFileHook();
 }
 
 SaveFileDialogSeen LastSaveFileDialog() {
