@@ -1,6 +1,7 @@
 #include "design/run_exchange.h"
 
 #include <charconv>
+#include <cmath>
 #include <new>
 
 #include "design/adjust_grid.h"
@@ -18,6 +19,7 @@
 #include "design/solve_interpolation.h"
 #include "design/spread_extremals.h"
 #include "design/stop_request.h"
+#include "design/work_bound.h"
 #include "design/workspace.h"
 
 namespace zarni::design {
@@ -39,12 +41,48 @@ double TapFactor(std::int32_t k, std::int32_t order, const DesignCase& design) {
     return design.oddLength ? sin((k * kTwoPi) / length) : sin((k * kPi) / length);
 }
 
+// Settings that no dialog produces: a weight not above 0 or not finite, a desired value not finite.
+bool BandValuesValid(std::int32_t bandCount, std::span<const double, kMaxBands> desired,
+                     std::span<const double, kMaxBands> weights) {
+    for (std::int32_t b = 0; b < bandCount; ++b) {
+        if (!std::isfinite(desired[b]) || !std::isfinite(weights[b]) || !(weights[b] > 0.0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The largest |weight * desired| over the grid: the weighted error of the zero filter. No level
+// deviation of a sound design exceeds it.
+double ZeroFilterError(const Workspace& workspace, std::int32_t gridSize) {
+    double largest = 0.0;
+    for (std::int32_t i = 0; i < gridSize; ++i) {
+        const double e = std::fabs(workspace.gridWeight[i] * workspace.gridDesired[i]);
+        if (e > largest) {
+            largest = e;
+        }
+    }
+    return largest;
+}
+
+// The design's work is above kMaxIterationDivisions; handled like an exhausted resource.
+class WorkAboveBound final : public std::exception {
+  public:
+    const char* what() const noexcept override { return "work above bound"; }
+};
+
 void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int32_t order,
               std::int32_t bandCount, std::span<double, kEdgeCount> edges,
               std::span<const double, kMaxBands> desired,
               std::span<const double, kMaxBands> weights, std::int32_t filterType,
               DesignReporter& reporter, std::int32_t gridDensity) {
     const DesignCase design = DeriveCase(order, filterType, bandCount, gridDensity, edges);
+    if (!BandValuesValid(bandCount, desired, weights)) {
+        throw DesignFailure(kInvalidEntryText);
+    }
+    if (IterationDivisions(design.gridSize, design.r) > kMaxIterationDivisions) {
+        throw WorkAboveBound();
+    }
     workspace.Prepare(design.gridSize, design.r);
     // Prepare keeps G within 32 bits.
     const auto gridSize = static_cast<std::int32_t>(design.gridSize);
@@ -55,13 +93,19 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
     SpreadExtremals(workspace, r, gridSize);
     AdjustGrid(workspace, gridSize, order, design.symmetric, filterType);
     PrepareGridCosines(workspace, gridSize);
+    const double zeroFilterError = ZeroFilterError(workspace, gridSize);
 
     std::int32_t k = 0;
+    bool level = false;
     for (; k < kMaxIterations; ++k) {
-        SolveInterpolation(workspace, r);
-        EvaluateError(workspace, r, gridSize, reporter);
+        // A stop request inside a stage ends the loop with the extremal set found last.
+        if (!SolveInterpolation(workspace, r, &stopRequested) ||
+            !EvaluateError(workspace, r, gridSize, reporter, &stopRequested)) {
+            break;
+        }
         LocateExtremals(workspace, r, gridSize, reporter);
         if (ErrorIsLevel(workspace, r)) {
+            level = true;
             break;
         }
         ShowIteration(reporter, k);
@@ -69,10 +113,12 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
             break;
         }
     }
-    reporter.ShowProgress("100%");
-    reporter.ShowStatus(k == kMaxIterations ? "Results may be bad." : "OK..");
-
     SolveInterpolation(workspace, r);
+    // A level deviation above the zero filter's error, or not finite, cannot be the optimum.
+    const bool broken = level && !(std::fabs(workspace.deviation) <= zeroFilterError);
+    reporter.ShowProgress("100%");
+    reporter.ShowStatus(k == kMaxIterations || broken ? "Results may be bad." : "OK..");
+
     const double length = order;
     for (std::int32_t t = 0; t <= order / 2; ++t) {
         workspace.tapSample[t] =

@@ -11,7 +11,7 @@ constexpr double kSmallestProduct = 0.00001;
 
 }  // namespace
 
-void SolveInterpolation(Workspace& workspace, std::int32_t r) {
+bool SolveInterpolation(Workspace& workspace, std::int32_t r, const std::atomic<bool>* stop) {
     const std::int32_t* extremal = workspace.extremal.data();
     const double* gridCos = workspace.gridCos.data();
     const double* desired = workspace.gridDesired.data();
@@ -25,6 +25,9 @@ void SolveInterpolation(Workspace& workspace, std::int32_t r) {
     }
     const std::int32_t stride = (r - 1) / kNodesPerPass + 1;
     for (std::int32_t j = 0; j <= r; ++j) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+            return false;
+        }
         double p = 1.0;
         for (std::int32_t m = 0; m < stride; ++m) {
             for (std::int32_t k = m; k <= r; k += stride) {
@@ -55,6 +58,7 @@ void SolveInterpolation(Workspace& workspace, std::int32_t r) {
         sign = -sign;
     }
     workspace.deviation = deviation;
+    return true;
 }
 
 }  // namespace zarni::design

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+// Kept free of inline functions and templates: the AVX2 kernel's translation unit includes it, and
+// nothing compiled for AVX2 may be shared with code that runs on any CPU.
+namespace zarni::design {
+
+// What the error at a grid point reads and writes; the arrays of the workspace.
+struct ErrorInputs {
+    const double* gridCos;
+    const double* desired;
+    const double* weight;
+    const double* nodeCos;
+    const double* baryWeight;
+    const double* nodeValue;
+    double* error;
+    std::int32_t r;
+};
+
+// error[i] = (desired[i] - amplitude at gridCos[i]) * weight[i] for i = begin ... end - 1 in the
+// arithmetic of AmplitudeAtCosine, one point per lane. Returns the first index whose denominator
+// is exactly 0, having written every point before it and none after, or end.
+using ErrorKernel = std::int32_t (*)(const ErrorInputs& in, std::int32_t begin, std::int32_t end);
+
+std::int32_t ErrorKernelScalar(const ErrorInputs& in, std::int32_t begin, std::int32_t end);
+std::int32_t ErrorKernelSse2(const ErrorInputs& in, std::int32_t begin, std::int32_t end);
+// Only on a CPU and system with AVX2 (ErrorPathSupported).
+std::int32_t ErrorKernelAvx2(const ErrorInputs& in, std::int32_t begin, std::int32_t end);
+
+}  // namespace zarni::design
