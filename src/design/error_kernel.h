@@ -9,7 +9,7 @@ namespace zarni::design {
 // What the error at a grid point reads and writes; the arrays of the workspace.
 struct ErrorInputs {
     const double* gridCos;
-    const double* desired;
+    const double* desired;  // null: error receives the amplitude
     const double* weight;
     const double* nodeCos;
     const double* baryWeight;
@@ -20,7 +20,8 @@ struct ErrorInputs {
 
 // error[i] = (desired[i] - amplitude at gridCos[i]) * weight[i] for i = begin ... end - 1 in the
 // arithmetic of AmplitudeAtCosine, one point per lane. Returns the first index whose denominator
-// is exactly 0, having written every point before it and none after, or end.
+// is exactly 0, having written every point before it and none after, or end. With desired null
+// it writes the amplitude itself; error may then be gridCos, each point read before it is written.
 using ErrorKernel = std::int32_t (*)(const ErrorInputs& in, std::int32_t begin, std::int32_t end);
 
 std::int32_t ErrorKernelScalar(const ErrorInputs& in, std::int32_t begin, std::int32_t end);

@@ -36,6 +36,10 @@ std::int32_t ErrorKernelAvx2(const ErrorInputs& in, std::int32_t begin, std::int
         const __m256d amplitude =
             _mm256_or_pd(_mm256_and_pd(hit, hitValue),
                          _mm256_andnot_pd(hit, _mm256_div_pd(numerator, denominator)));
+        if (in.desired == nullptr) {
+            _mm256_storeu_pd(in.error + i, amplitude);
+            continue;
+        }
         _mm256_storeu_pd(in.error + i,
                          _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(in.desired + i), amplitude),
                                        _mm256_loadu_pd(in.weight + i)));

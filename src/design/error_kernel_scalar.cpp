@@ -10,7 +10,8 @@ std::int32_t ErrorKernelScalar(const ErrorInputs& in, std::int32_t begin, std::i
                                amplitude)) {
             return i;
         }
-        in.error[i] = (in.desired[i] - amplitude) * in.weight[i];
+        in.error[i] =
+            in.desired == nullptr ? amplitude : (in.desired[i] - amplitude) * in.weight[i];
     }
     return end;
 }

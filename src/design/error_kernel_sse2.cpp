@@ -33,6 +33,10 @@ std::int32_t ErrorKernelSse2(const ErrorInputs& in, std::int32_t begin, std::int
         }
         const __m128d amplitude = _mm_or_pd(_mm_and_pd(hit, hitValue),
                                             _mm_andnot_pd(hit, _mm_div_pd(numerator, denominator)));
+        if (in.desired == nullptr) {
+            _mm_storeu_pd(in.error + i, amplitude);
+            continue;
+        }
         _mm_storeu_pd(in.error + i, _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(in.desired + i), amplitude),
                                                _mm_loadu_pd(in.weight + i)));
     }

@@ -9,7 +9,7 @@
 #include "design/derive_case.h"
 #include "design/design_failure.h"
 #include "design/error_is_level.h"
-#include "design/evaluate_amplitude.h"
+#include "design/error_path.h"
 #include "design/evaluate_error.h"
 #include "design/failure_texts.h"
 #include "design/locate_extremals.h"
@@ -39,6 +39,30 @@ double TapFactor(std::int32_t k, std::int32_t order, const DesignCase& design) {
         return design.oddLength ? 1.0 : cos((k * kPi) / length);
     }
     return design.oddLength ? sin((k * kTwoPi) / length) : sin((k * kPi) / length);
+}
+
+// tapSample[t] = EvaluateAmplitude(t / N) for t = 0 ... N / 2, on the error path's kernel.
+void SampleAmplitudes(Workspace& workspace, std::int32_t order, std::int32_t r,
+                      DesignReporter& reporter) {
+    const double length = order;
+    double* sample = workspace.tapSample.data();
+    const std::int32_t count = order / 2 + 1;
+    for (std::int32_t t = 0; t < count; ++t) {
+        sample[t] = cos(kTwoPi * (t / length));
+    }
+    const ErrorInputs in{sample,
+                         nullptr,
+                         nullptr,
+                         workspace.nodeCos.data(),
+                         workspace.baryWeight.data(),
+                         workspace.nodeValue.data(),
+                         sample,
+                         r};
+    if (SelectedErrorKernel()(in, 0, count) != count) {
+        // EvaluateAmplitude's "division by zero!", shown as "CA Error".
+        reporter.ShowProgress("100%");
+        throw DesignFailure(kAmplitudeText);
+    }
 }
 
 // Settings that no dialog produces: a weight not above 0 or not finite, a desired value not finite.
@@ -119,10 +143,9 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
     reporter.ShowProgress("100%");
     reporter.ShowStatus(k == kMaxIterations || broken ? "Results may be bad." : "OK..");
 
-    const double length = order;
+    SampleAmplitudes(workspace, order, r, reporter);
     for (std::int32_t t = 0; t <= order / 2; ++t) {
-        workspace.tapSample[t] =
-            EvaluateAmplitude(workspace, t / length, r, reporter) * TapFactor(t, order, design);
+        workspace.tapSample[t] = workspace.tapSample[t] * TapFactor(t, order, design);
     }
     if (impulseResponse.size() < static_cast<std::size_t>(order)) {
         throw std::bad_alloc();
