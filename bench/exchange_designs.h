@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "design/design_failure.h"
+#include "design/design_threads.h"
 #include "design/error_path.h"
-#include "design/parallel_blocks.h"
 #include "design/run_exchange.h"
 
 namespace zarni::design::bench {

@@ -5,14 +5,13 @@
 #include "design/design_failure.h"
 #include "design/error_path.h"
 #include "design/failure_texts.h"
-#include "design/parallel_blocks.h"
 
 namespace zarni::design {
 
 namespace {
 
 // Points between two reads of the stop request, and the share one thread takes at a time.
-constexpr std::int32_t kBlockPoints = 1024;
+constexpr std::int32_t kBlockPoints = 256;
 
 struct Evaluation {
     ErrorInputs inputs;
@@ -44,7 +43,8 @@ bool EvaluateBlock(void* context, std::int32_t block) {
 }  // namespace
 
 bool EvaluateError(Workspace& workspace, std::int32_t r, std::int32_t gridSize,
-                   DesignReporter& reporter, const std::atomic<bool>* stop) {
+                   DesignReporter& reporter, const std::atomic<bool>* stop,
+                   DesignThreads* threads) {
     Evaluation ev{
         {workspace.gridCos.data(), workspace.gridDesired.data(), workspace.gridWeight.data(),
          workspace.nodeCos.data(), workspace.baryWeight.data(), workspace.nodeValue.data(),
@@ -54,9 +54,7 @@ bool EvaluateError(Workspace& workspace, std::int32_t r, std::int32_t gridSize,
         stop,
         {gridSize}};
     const std::int32_t blocks = (gridSize - 1) / kBlockPoints + 1;
-    const std::uint64_t work =
-        static_cast<std::uint64_t>(gridSize) * (static_cast<std::uint64_t>(r) + 1);
-    RunBlocks(blocks, ThreadsFor(work, kErrorDivisionsPerThread), EvaluateBlock, &ev);
+    RunBlocks(threads, blocks, EvaluateBlock, &ev);
     if (ev.firstZero.load() != gridSize) {
         reporter.ShowProgress("100%");  // the amplitude evaluation's own "CA Error"
         reporter.ShowProgress("100%");

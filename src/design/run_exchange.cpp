@@ -8,6 +8,7 @@
 #include "design/build_grid.h"
 #include "design/derive_case.h"
 #include "design/design_failure.h"
+#include "design/design_threads.h"
 #include "design/error_is_level.h"
 #include "design/error_path.h"
 #include "design/evaluate_error.h"
@@ -40,6 +41,10 @@ double TapFactor(std::int32_t k, std::int32_t order, const DesignCase& design) {
     }
     return design.oddLength ? sin((k * kTwoPi) / length) : sin((k * kPi) / length);
 }
+
+// Divisions of one iteration per thread: below twice this a design runs on the caller's thread
+// alone, since starting and waking helpers would cost more than they take over.
+constexpr std::uint64_t kIterationDivisionsPerThread = std::uint64_t{1} << 17;
 
 // tapSample[t] = EvaluateAmplitude(t / N) for t = 0 ... N / 2, on the error path's kernel.
 void SampleAmplitudes(Workspace& workspace, std::int32_t order, std::int32_t r,
@@ -108,6 +113,9 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
         throw WorkAboveBound();
     }
     workspace.Prepare(design.gridSize, design.r);
+    // Joined when the design ends, however it ends.
+    DesignThreads threads(
+        ThreadsFor(IterationDivisions(design.gridSize, design.r), kIterationDivisionsPerThread));
     // Prepare keeps G within 32 bits.
     const auto gridSize = static_cast<std::int32_t>(design.gridSize);
     const std::int32_t r = design.r;
@@ -123,8 +131,8 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
     bool level = false;
     for (; k < kMaxIterations; ++k) {
         // A stop request inside a stage ends the loop with the extremal set found last.
-        if (!SolveInterpolation(workspace, r, &stopRequested) ||
-            !EvaluateError(workspace, r, gridSize, reporter, &stopRequested)) {
+        if (!SolveInterpolation(workspace, r, &stopRequested, &threads) ||
+            !EvaluateError(workspace, r, gridSize, reporter, &stopRequested, &threads)) {
             break;
         }
         LocateExtremals(workspace, r, gridSize, reporter);
@@ -137,7 +145,7 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
             break;
         }
     }
-    SolveInterpolation(workspace, r);
+    SolveInterpolation(workspace, r, nullptr, &threads);
     // A level deviation above the zero filter's error, or not finite, cannot be the optimum.
     const bool broken = level && !(std::fabs(workspace.deviation) <= zeroFilterError);
     reporter.ShowProgress("100%");
@@ -150,7 +158,7 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
     if (impulseResponse.size() < static_cast<std::size_t>(order)) {
         throw std::bad_alloc();
     }
-    SampleImpulseResponse(order, workspace.tapSample, design.symmetric, impulseResponse);
+    SampleImpulseResponse(order, workspace.tapSample, design.symmetric, impulseResponse, &threads);
     reporter.ShowActivity("Done!");
 }
 

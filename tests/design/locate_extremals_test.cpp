@@ -69,8 +69,8 @@ TEST(LocateExtremalsTest, Table) {
 }
 
 // The removal one entry at a time, scan and erase, as the search is defined.
-std::vector<std::int32_t> PruneOneByOne(const std::vector<double>& e, std::vector<std::int32_t> found,
-                                        int r) {
+std::vector<std::int32_t> PruneOneByOne(const std::vector<double>& e,
+                                        std::vector<std::int32_t> found, int r) {
     std::int64_t count = static_cast<std::int64_t>(found.size());
     for (std::int64_t surplus = count - (r + 1); surplus > 0; --surplus, --count) {
         bool up = e[found[0]] > 0;
@@ -118,10 +118,10 @@ TEST(LocateExtremalsTest, SameSetAsRemovingOneAtATime) {
         for (int i = 0; i < g; ++i) {
             const double left = i > 0 ? error[i - 1] : -error[i];
             const double right = i + 1 < g ? error[i + 1] : 0.0;
-            const bool up = i == 0 ? error[0] > 0 && right < error[0]
+            const bool up = i == 0       ? error[0] > 0 && right < error[0]
                             : i + 1 == g ? error[i] > 0 && error[i] > left
                                          : error[i] >= left && error[i] > right && error[i] > 0;
-            const bool down = i == 0 ? error[0] < 0 && right > error[0]
+            const bool down = i == 0       ? error[0] < 0 && right > error[0]
                               : i + 1 == g ? error[i] < 0 && error[i] < left
                                            : error[i] <= left && error[i] < right && error[i] < 0;
             if (up || down) {
