@@ -103,11 +103,11 @@ void DesignThreads::Run(std::int32_t count, bool (*work)(void* context, std::int
     }
 }
 
-int ThreadsFor(std::uint64_t work, std::uint64_t perThread) {
-    const std::uint64_t wanted = work / perThread;
-    if (wanted <= 1) {
+int ThreadsFor(std::uint64_t work, std::uint64_t least, std::uint64_t perThread) {
+    if (work < least) {
         return 1;
     }
+    const std::uint64_t wanted = std::max(work / perThread, std::uint64_t{2});
     const auto hardware =
         static_cast<std::uint64_t>(std::max(1U, std::thread::hardware_concurrency()));
     const auto limit = static_cast<std::uint64_t>(threadLimit.load(std::memory_order_relaxed));

@@ -52,9 +52,10 @@ class DesignThreads {
     std::condition_variable wake_;
 };
 
-// Threads for `work` units per iteration: 1 below twice perThread, then one per perThread units,
-// at most kMaxDesignThreads, the machine's hardware threads and the limit of LimitDesignThreads.
-int ThreadsFor(std::uint64_t work, std::uint64_t perThread);
+// Threads for `work` units per iteration: 1 below `least`, else one per perThread units and at
+// least 2, at most kMaxDesignThreads, the machine's hardware threads and the limit of
+// LimitDesignThreads.
+int ThreadsFor(std::uint64_t work, std::uint64_t least, std::uint64_t perThread);
 
 // For tests and benchmarks: at most `threads` threads from now on (kMaxDesignThreads restores).
 void LimitDesignThreads(int threads);

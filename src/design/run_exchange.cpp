@@ -42,8 +42,11 @@ double TapFactor(std::int32_t k, std::int32_t order, const DesignCase& design) {
     return design.oddLength ? sin((k * kTwoPi) / length) : sin((k * kPi) / length);
 }
 
-// Divisions of one iteration per thread: below twice this a design runs on the caller's thread
-// alone, since starting and waking helpers would cost more than they take over.
+// Below this many divisions per iteration a design runs on the caller's thread alone: starting and
+// waking helpers would cost more than they take over. Measured, two threads pay off from about
+// 2^17 in the Linux build and from about 2^19 in the i686 build under Wine.
+constexpr std::uint64_t kThreadedIterationDivisions = std::uint64_t{1} << 19;
+// Above it, one thread per this many divisions.
 constexpr std::uint64_t kIterationDivisionsPerThread = std::uint64_t{1} << 17;
 
 // tapSample[t] = EvaluateAmplitude(t / N) for t = 0 ... N / 2, on the error path's kernel.
@@ -114,8 +117,8 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
     }
     workspace.Prepare(design.gridSize, design.r);
     // Joined when the design ends, however it ends.
-    DesignThreads threads(
-        ThreadsFor(IterationDivisions(design.gridSize, design.r), kIterationDivisionsPerThread));
+    DesignThreads threads(ThreadsFor(IterationDivisions(design.gridSize, design.r),
+                                     kThreadedIterationDivisions, kIterationDivisionsPerThread));
     // Prepare keeps G within 32 bits.
     const auto gridSize = static_cast<std::int32_t>(design.gridSize);
     const std::int32_t r = design.r;

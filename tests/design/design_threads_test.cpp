@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "design/design_threads.h"
@@ -43,6 +45,18 @@ TEST(DesignThreadsTest, EveryBlockOnce) {
             }
         }
     }
+}
+
+TEST(DesignThreadsTest, ThreadsForTheWork) {
+    const int hardware = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    const auto expect = [hardware](int wanted) { return std::min(wanted, hardware); };
+    EXPECT_EQ(ThreadsFor(99, 100, 10), 1);
+    EXPECT_EQ(ThreadsFor(100, 100, 1000), expect(2));
+    EXPECT_EQ(ThreadsFor(500, 100, 100), expect(5));
+    EXPECT_EQ(ThreadsFor(std::uint64_t{1} << 62, 100, 100), expect(kMaxDesignThreads));
+    LimitDesignThreads(3);
+    EXPECT_EQ(ThreadsFor(500, 100, 100), expect(3));
+    LimitDesignThreads(kMaxDesignThreads);
 }
 
 // On a system that lists a process's threads (Linux), none of ours is left after a design that
