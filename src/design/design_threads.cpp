@@ -1,7 +1,7 @@
 #include "design/design_threads.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 
 namespace zarni::design {
 
@@ -21,8 +21,9 @@ DesignThreads::DesignThreads(int threads) {
         for (; helperCount_ < wanted; ++helperCount_) {
             helpers_[helperCount_] = std::thread(&DesignThreads::Help, this);
         }
-    } catch (const std::system_error&) {
-        // Fewer helpers: the blocks are shared among those that run.
+    } catch (const std::exception&) {
+        // Refused by the system or out of memory: the blocks are shared among those that run.
+        // Catching here also keeps the started ones joinable by the destructor.
     }
 }
 

@@ -29,7 +29,9 @@ bool ErrorPathSupported(ErrorPath path) {
         case ErrorPath::kSse2:  // every build targets SSE2
             return true;
         case ErrorPath::kAvx2:
-            // The compiler's check includes the system's saving of the wide registers.
+            // The compiler's check includes the system's saving of the wide registers; the
+            // initialisation makes it safe before the runtime's own constructors have run.
+            __builtin_cpu_init();
             return __builtin_cpu_supports("avx2") != 0;
     }
     return false;
