@@ -86,13 +86,17 @@ def main():
     print(f"growth exponent: ours {exponent(growth(ours)):.2f}, ours on 1 thread"
           f" {exponent(growth(single)):.2f}, scipy {exponent(growth(theirs)):.2f}")
     if os.path.exists(wine_program):
-        columns = [("sse2", []), ("avx2", []), ("sse2", ["--threads=1"]),
-                   ("avx2", ["--threads=1"])]
-        results = [wine_ms(wine_program, f"--path={p}", *o) for p, o in columns]
-        print("i686 build under Wine, ms:")
-        print(f"{'design':34} {'SSE2':>9} {'AVX2':>9} {'SSE2 1 thr':>10} {'AVX2 1 thr':>10}")
+        columns = [(p, o) for o in ([], ["--threads=1"]) for p in ("sse2", "avx2", "avx512")]
+        results = []
+        for path, options in columns:
+            try:
+                results.append(wine_ms(wine_program, f"--path={path}", *options))
+            except subprocess.CalledProcessError:  # a path this CPU cannot run
+                results.append({name: math.nan for name in designs})
+        print("i686 build under Wine, ms (the last three on one thread):")
+        print(f"{'design':34}" + "".join(f" {p:>8}" for p, _ in columns))
         for name in designs:
-            print(f"{name:34} " + " ".join(f"{r[name]:9.3f} " for r in results))
+            print(f"{name:34}" + "".join(f" {r[name]:8.3f}" for r in results))
 
 
 if __name__ == "__main__":

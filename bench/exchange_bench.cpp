@@ -1,5 +1,5 @@
-// Time of one complete RunExchange for the benchmark designs. Takes --path=scalar|sse2|avx2 and
-// --threads=N besides the Google Benchmark options.
+// Time of one complete RunExchange for the benchmark designs. Takes
+// --path=scalar|sse2|avx2|avx512 and --threads=N besides the Google Benchmark options.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -81,8 +81,8 @@ inline bool RunDesign(const BenchDesign& design, std::vector<double>& taps,
     return reporter.status == design.status;
 }
 
-// Takes --path=scalar|sse2|avx2 and --threads=N out of the arguments and applies them; false for
-// a path this CPU cannot run.
+// Takes --path=scalar|sse2|avx2|avx512 and --threads=N out of the arguments and applies them; false
+// for a path this CPU cannot run.
 inline bool ApplyRunOptions(int& argc, char** argv) {
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
@@ -96,6 +96,11 @@ inline bool ApplyRunOptions(int& argc, char** argv) {
                 return false;
             }
             ForceErrorPath(ErrorPath::kAvx2);
+        } else if (arg == "--path=avx512") {
+            if (!ErrorPathSupported(ErrorPath::kAvx512)) {
+                return false;
+            }
+            ForceErrorPath(ErrorPath::kAvx512);
         } else if (arg.rfind("--threads=", 0) == 0) {
             LimitDesignThreads(std::atoi(argv[i] + std::strlen("--threads=")));
         } else {

@@ -1,5 +1,5 @@
 // The exchange benchmark without Google Benchmark, for the cross build under Wine: for every
-// design the median time of its runs, in milliseconds. Takes --path=scalar|sse2|avx2 and
+// design the median time of its runs, in milliseconds. Takes --path=scalar|sse2|avx2|avx512 and
 // --threads=N.
 #include <algorithm>
 #include <chrono>

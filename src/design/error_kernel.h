@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// Kept free of inline functions and templates: the AVX2 kernel's translation unit includes it, and
-// nothing compiled for AVX2 may be shared with code that runs on any CPU.
+// Kept free of inline functions and templates: the AVX2 and AVX-512 kernels' translation units
+// include it, and nothing compiled for them may be shared with code that runs on any CPU.
 namespace zarni::design {
 
 // What the error at a grid point reads and writes; the arrays of the workspace.
@@ -28,5 +28,7 @@ std::int32_t ErrorKernelScalar(const ErrorInputs& in, std::int32_t begin, std::i
 std::int32_t ErrorKernelSse2(const ErrorInputs& in, std::int32_t begin, std::int32_t end);
 // Only on a CPU and system with AVX2 (ErrorPathSupported).
 std::int32_t ErrorKernelAvx2(const ErrorInputs& in, std::int32_t begin, std::int32_t end);
+// Only on a CPU and system with AVX-512F and AVX2; the last points go to the AVX2 kernel.
+std::int32_t ErrorKernelAvx512(const ErrorInputs& in, std::int32_t begin, std::int32_t end);
 
 }  // namespace zarni::design

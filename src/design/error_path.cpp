@@ -17,6 +17,8 @@ ErrorKernel KernelOf(ErrorPath path) {
             return ErrorKernelSse2;
         case ErrorPath::kAvx2:
             return ErrorKernelAvx2;
+        case ErrorPath::kAvx512:
+            return ErrorKernelAvx512;
     }
     return ErrorKernelScalar;
 }
@@ -33,6 +35,9 @@ bool ErrorPathSupported(ErrorPath path) {
             // initialisation makes it safe before the runtime's own constructors have run.
             __builtin_cpu_init();
             return __builtin_cpu_supports("avx2") != 0;
+        case ErrorPath::kAvx512:
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("avx512f") != 0;
     }
     return false;
 }
@@ -42,8 +47,9 @@ ErrorKernel SelectedErrorKernel() {
     if (forced != kNotForced) {
         return KernelOf(static_cast<ErrorPath>(forced));
     }
-    static const ErrorKernel widest =
-        ErrorPathSupported(ErrorPath::kAvx2) ? ErrorKernelAvx2 : ErrorKernelSse2;
+    static const ErrorKernel widest = ErrorPathSupported(ErrorPath::kAvx512) ? ErrorKernelAvx512
+                                      : ErrorPathSupported(ErrorPath::kAvx2) ? ErrorKernelAvx2
+                                                                             : ErrorKernelSse2;
     return widest;
 }
 

@@ -5,7 +5,7 @@
 namespace zarni::design {
 
 // The instruction set of the error evaluation. Every path gives the same bits.
-enum class ErrorPath { kScalar, kSse2, kAvx2 };
+enum class ErrorPath { kScalar, kSse2, kAvx2, kAvx512 };
 
 // Whether this CPU and system can run the path.
 bool ErrorPathSupported(ErrorPath path);

@@ -19,7 +19,8 @@ using testing::DesignExample;
 using testing::DesignOutcome;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr ErrorPath kPaths[] = {ErrorPath::kScalar, ErrorPath::kSse2, ErrorPath::kAvx2};
+constexpr ErrorPath kPaths[] = {ErrorPath::kScalar, ErrorPath::kSse2, ErrorPath::kAvx2,
+                                ErrorPath::kAvx512};
 
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
