@@ -46,8 +46,9 @@ double TapFactor(std::int32_t k, std::int32_t order, const DesignCase& design) {
 // waking helpers would cost more than they take over. Measured, two threads pay off from about
 // 2^17 in the Linux build and from about 2^19 in the i686 build under Wine.
 constexpr std::uint64_t kThreadedIterationDivisions = std::uint64_t{1} << 19;
-// Above it, one thread per this many divisions.
-constexpr std::uint64_t kIterationDivisionsPerThread = std::uint64_t{1} << 17;
+// Above it, one thread per this many divisions: under Wine a share below it costs more in waking
+// than it saves (511 taps, 2^20: four threads beat eight).
+constexpr std::uint64_t kIterationDivisionsPerThread = std::uint64_t{1} << 18;
 
 // tapSample[t] = EvaluateAmplitude(t / N) for t = 0 ... N / 2, on the error path's kernel.
 void SampleAmplitudes(Workspace& workspace, std::int32_t order, std::int32_t r,
