@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "design/sincos.h"
 
@@ -29,23 +31,34 @@ std::size_t ReverseBits(std::size_t value, int bits) {
     return reversed;
 }
 
-// Swaps every point with the one at its bit-reversed index. With the index split into high, middle
-// and low bits, (h, m, l) goes to (rev l, rev m, rev h): the points of one middle value form a tile
-// of runs of kTileSide neighbours, exchanged as a whole with the tile of the reversed middle value.
-void BitReversePermute(Complex* data, std::size_t n) {
+// The pairs (i, j), i < j, of bit-reversed indices of a short transform, in increasing i.
+std::vector<std::uint32_t> ReversedPairs(std::size_t n) {
+    std::vector<std::uint32_t> pairs;
+    std::size_t j = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (i < j) {
+            pairs.push_back(static_cast<std::uint32_t>(i));
+            pairs.push_back(static_cast<std::uint32_t>(j));
+        }
+        std::size_t bit = n >> 1;
+        while ((j & bit) != 0) {
+            j ^= bit;
+            bit >>= 1;
+        }
+        j |= bit;
+    }
+    return pairs;
+}
+
+// Swaps every point with the one at its bit-reversed index: a short transform by its list of
+// pairs; a long one with the index split into high, middle and low bits, where (h, m, l) goes to
+// (rev l, rev m, rev h): the points of one middle value form a tile of runs of kTileSide
+// neighbours, exchanged as a whole with the tile of the reversed middle value.
+void BitReversePermute(Complex* data, std::size_t n, const std::vector<std::uint32_t>& pairs) {
     const int bits = std::countr_zero(n);
     if (bits < 2 * kTileBits) {
-        std::size_t j = 0;
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            if (i < j) {
-                std::swap(data[i], data[j]);
-            }
-            std::size_t bit = n >> 1;
-            while ((j & bit) != 0) {
-                j ^= bit;
-                bit >>= 1;
-            }
-            j |= bit;
+        for (std::size_t p = 0; p < pairs.size(); p += 2) {
+            std::swap(data[pairs[p]], data[pairs[p + 1]]);
         }
         return;
     }
@@ -138,6 +151,9 @@ Fft::Fft(std::size_t length) : length_(length), twiddles_(length / 2) {
             }
         }
     }
+    if (std::countr_zero(length) < 2 * kTileBits) {
+        reversedPairs_ = ReversedPairs(length);
+    }
     // The twiddles of each stage within a block, side by side: stage `half` at [half, 2 half).
     const std::size_t block = std::min(length, kBlockLength);
     blockFactors_.resize(block);
@@ -159,7 +175,7 @@ void Fft::Forward(Complex* data) const {
     if (n < 2) {
         return;
     }
-    BitReversePermute(data, n);
+    BitReversePermute(data, n, reversedPairs_);
     const std::size_t block = std::min(n, kBlockLength);
     for (Complex* b = data; b < data + n; b += block) {
         std::size_t half = 1;

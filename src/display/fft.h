@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace zarni::display {
@@ -46,8 +47,9 @@ class Fft {
     static void RadixFour(Complex* data, std::size_t n, std::size_t half, const Table* first,
                           std::size_t firstStep, const Table* second, std::size_t secondStep);
 
-    std::size_t length_;                 // N, a power of two
-    std::vector<Twiddle> twiddles_;      // N/2 entries
+    std::size_t length_;                        // N, a power of two
+    std::vector<Twiddle> twiddles_;             // N/2 entries
+    std::vector<std::uint32_t> reversedPairs_;  // short lengths: the index pairs to swap
     std::vector<Factors> blockFactors_;  // min(N, block): each stage within a block, side by side
 };
 
