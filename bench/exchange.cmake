@@ -1,3 +1,3 @@
 # Benchmark: exchange
-add_executable(bench_exchange exchange_bench.cpp)
-target_link_libraries(bench_exchange PRIVATE zarni_defaults zarni_design benchmark::benchmark_main)
+add_executable(bench_exchange ${CMAKE_CURRENT_LIST_DIR}/exchange_bench.cpp)
+target_link_libraries(bench_exchange PRIVATE zarni_defaults zarni_design benchmark::benchmark)

@@ -4,12 +4,10 @@
 #include <cstdint>
 
 #include "design/design_reporter.h"
+#include "design/node_coincidence.h"
 #include "design/workspace.h"
 
 namespace zarni::design {
-
-// Within this distance of a node's cosine the amplitude is that node's value.
-inline constexpr double kNodeCoincidence = 0.0000001;
 
 // The barycentric amplitude at the point whose cosine cos(2 pi f) is xc. Returns false, leaving
 // value untouched, when the denominator is exactly 0; a denominator that is not a number is not

@@ -1,14 +1,16 @@
 #include "design/run_exchange.h"
 
 #include <charconv>
+#include <cmath>
 #include <new>
 
 #include "design/adjust_grid.h"
 #include "design/build_grid.h"
 #include "design/derive_case.h"
 #include "design/design_failure.h"
+#include "design/design_threads.h"
 #include "design/error_is_level.h"
-#include "design/evaluate_amplitude.h"
+#include "design/error_path.h"
 #include "design/evaluate_error.h"
 #include "design/failure_texts.h"
 #include "design/locate_extremals.h"
@@ -18,6 +20,7 @@
 #include "design/solve_interpolation.h"
 #include "design/spread_extremals.h"
 #include "design/stop_request.h"
+#include "design/work_bound.h"
 #include "design/workspace.h"
 
 namespace zarni::design {
@@ -39,13 +42,84 @@ double TapFactor(std::int32_t k, std::int32_t order, const DesignCase& design) {
     return design.oddLength ? sin((k * kTwoPi) / length) : sin((k * kPi) / length);
 }
 
+// Below this many divisions per iteration a design runs on the caller's thread alone: starting and
+// waking helpers would cost more than they take over. Measured, two threads pay off from about
+// 2^17 in the Linux build and from about 2^19 in the i686 build under Wine.
+constexpr std::uint64_t kThreadedIterationDivisions = std::uint64_t{1} << 19;
+// Above it, one thread per this many divisions: under Wine a share below it costs more in waking
+// than it saves (511 taps, 2^20: four threads beat eight).
+constexpr std::uint64_t kIterationDivisionsPerThread = std::uint64_t{1} << 18;
+
+// tapSample[t] = EvaluateAmplitude(t / N) for t = 0 ... N / 2, on the error path's kernel.
+void SampleAmplitudes(Workspace& workspace, std::int32_t order, std::int32_t r,
+                      DesignReporter& reporter) {
+    const double length = order;
+    double* sample = workspace.tapSample.data();
+    const std::int32_t count = order / 2 + 1;
+    for (std::int32_t t = 0; t < count; ++t) {
+        sample[t] = cos(kTwoPi * (t / length));
+    }
+    const ErrorInputs in{sample,
+                         nullptr,
+                         nullptr,
+                         workspace.nodeCos.data(),
+                         workspace.baryWeight.data(),
+                         workspace.nodeValue.data(),
+                         sample,
+                         r};
+    if (SelectedErrorKernel()(in, 0, count) != count) {
+        // EvaluateAmplitude's "division by zero!", shown as "CA Error".
+        reporter.ShowProgress("100%");
+        throw DesignFailure(kAmplitudeText);
+    }
+}
+
+// Settings that no dialog produces: a weight not above 0 or not finite, a desired value not finite.
+bool BandValuesValid(std::int32_t bandCount, std::span<const double, kMaxBands> desired,
+                     std::span<const double, kMaxBands> weights) {
+    for (std::int32_t b = 0; b < bandCount; ++b) {
+        if (!std::isfinite(desired[b]) || !std::isfinite(weights[b]) || !(weights[b] > 0.0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The largest |weight * desired| over the grid: the weighted error of the zero filter. No level
+// deviation of a sound design exceeds it.
+double ZeroFilterError(const Workspace& workspace, std::int32_t gridSize) {
+    double largest = 0.0;
+    for (std::int32_t i = 0; i < gridSize; ++i) {
+        const double e = std::fabs(workspace.gridWeight[i] * workspace.gridDesired[i]);
+        if (e > largest) {
+            largest = e;
+        }
+    }
+    return largest;
+}
+
+// The design's work is above kMaxIterationDivisions; handled like an exhausted resource.
+class WorkAboveBound final : public std::exception {
+  public:
+    const char* what() const noexcept override { return "work above bound"; }
+};
+
 void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int32_t order,
               std::int32_t bandCount, std::span<double, kEdgeCount> edges,
               std::span<const double, kMaxBands> desired,
               std::span<const double, kMaxBands> weights, std::int32_t filterType,
               DesignReporter& reporter, std::int32_t gridDensity) {
     const DesignCase design = DeriveCase(order, filterType, bandCount, gridDensity, edges);
+    if (!BandValuesValid(bandCount, desired, weights)) {
+        throw DesignFailure(kInvalidEntryText);
+    }
+    if (IterationDivisions(design.gridSize, design.r) > kMaxIterationDivisions) {
+        throw WorkAboveBound();
+    }
     workspace.Prepare(design.gridSize, design.r);
+    // Joined when the design ends, however it ends.
+    DesignThreads threads(ThreadsFor(IterationDivisions(design.gridSize, design.r),
+                                     kThreadedIterationDivisions, kIterationDivisionsPerThread));
     // Prepare keeps G within 32 bits.
     const auto gridSize = static_cast<std::int32_t>(design.gridSize);
     const std::int32_t r = design.r;
@@ -55,13 +129,19 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
     SpreadExtremals(workspace, r, gridSize);
     AdjustGrid(workspace, gridSize, order, design.symmetric, filterType);
     PrepareGridCosines(workspace, gridSize);
+    const double zeroFilterError = ZeroFilterError(workspace, gridSize);
 
     std::int32_t k = 0;
+    bool level = false;
     for (; k < kMaxIterations; ++k) {
-        SolveInterpolation(workspace, r);
-        EvaluateError(workspace, r, gridSize, reporter);
+        // A stop request inside a stage ends the loop with the extremal set found last.
+        if (!SolveInterpolation(workspace, r, &stopRequested, &threads) ||
+            !EvaluateError(workspace, r, gridSize, reporter, &stopRequested, &threads)) {
+            break;
+        }
         LocateExtremals(workspace, r, gridSize, reporter);
         if (ErrorIsLevel(workspace, r)) {
+            level = true;
             break;
         }
         ShowIteration(reporter, k);
@@ -69,19 +149,20 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
             break;
         }
     }
+    SolveInterpolation(workspace, r, nullptr, &threads);
+    // A level deviation above the zero filter's error, or not finite, cannot be the optimum.
+    const bool broken = level && !(std::fabs(workspace.deviation) <= zeroFilterError);
     reporter.ShowProgress("100%");
-    reporter.ShowStatus(k == kMaxIterations ? "Results may be bad." : "OK..");
+    reporter.ShowStatus(k == kMaxIterations || broken ? "Results may be bad." : "OK..");
 
-    SolveInterpolation(workspace, r);
-    const double length = order;
+    SampleAmplitudes(workspace, order, r, reporter);
     for (std::int32_t t = 0; t <= order / 2; ++t) {
-        workspace.tapSample[t] =
-            EvaluateAmplitude(workspace, t / length, r, reporter) * TapFactor(t, order, design);
+        workspace.tapSample[t] = workspace.tapSample[t] * TapFactor(t, order, design);
     }
     if (impulseResponse.size() < static_cast<std::size_t>(order)) {
         throw std::bad_alloc();
     }
-    SampleImpulseResponse(order, workspace.tapSample, design.symmetric, impulseResponse);
+    SampleImpulseResponse(order, workspace.tapSample, design.symmetric, impulseResponse, &threads);
     reporter.ShowActivity("Done!");
 }
 

@@ -8,9 +8,21 @@ namespace {
 
 constexpr std::uint64_t kGridArrays = 5;  // gridFreq, gridDesired, gridWeight, gridError, gridCos
 constexpr std::uint64_t kNodeArrays = 4;  // nodeCos, baryWeight, nodeValue, tapSample
+// foundExtrema, pruneNext, prunePrev, pruneBreaks and the two halves of pruneTree.
+constexpr std::uint64_t kGridIndexArrays = 6;
 
 static_assert(kMaxWorkspaceBytes / sizeof(double) < std::uint64_t{1} << 31,
               "grid indices are 32-bit");
+
+// Empties the array; its storage goes back when it is far above `needed` elements.
+template <typename T>
+void Empty(std::vector<T>& array, std::size_t needed) {
+    array.clear();
+    const std::size_t capacity = array.capacity();
+    if (capacity > kKeptFactor * needed && capacity * sizeof(T) > kKeptBytes) {
+        std::vector<T>().swap(array);
+    }
+}
 
 }  // namespace
 
@@ -18,7 +30,7 @@ std::uint64_t WorkspaceBytes(std::int64_t gridSize, std::int32_t r) {
     // G from DeriveCase stays below 2^43 and R below 2^31, so this cannot overflow.
     const auto grid = static_cast<std::uint64_t>(gridSize);
     const auto nodes = static_cast<std::uint64_t>(r) + 1;
-    return grid * (kGridArrays * sizeof(double) + sizeof(std::int32_t)) +
+    return grid * (kGridArrays * sizeof(double) + kGridIndexArrays * sizeof(std::int32_t)) +
            nodes * (kNodeArrays * sizeof(double) + sizeof(std::int32_t));
 }
 
@@ -30,13 +42,16 @@ void Workspace::Prepare(std::int64_t gridSize, std::int32_t r) {
     const auto grid = static_cast<std::size_t>(gridSize);
     const auto nodes = static_cast<std::size_t>(r) + 1;
     for (auto* array : {&gridFreq, &gridDesired, &gridWeight, &gridError, &gridCos}) {
-        array->clear();
+        Empty(*array, grid);
     }
     for (auto* array : {&nodeCos, &baryWeight, &nodeValue, &tapSample}) {
-        array->clear();
+        Empty(*array, nodes);
     }
-    extremal.clear();
-    foundExtrema.clear();
+    Empty(extremal, nodes);
+    for (auto* array : {&foundExtrema, &pruneNext, &prunePrev, &pruneBreaks}) {
+        Empty(*array, grid);
+    }
+    Empty(pruneTree, 2 * grid);
     deviation = 0.0;
 
     for (auto* array : {&gridFreq, &gridDesired, &gridWeight, &gridError, &gridCos}) {
@@ -47,6 +62,10 @@ void Workspace::Prepare(std::int64_t gridSize, std::int32_t r) {
     }
     extremal.resize(nodes, 0);
     foundExtrema.reserve(grid);
+    for (auto* array : {&pruneNext, &prunePrev, &pruneBreaks}) {
+        array->resize(grid, 0);
+    }
+    pruneTree.resize(2 * grid, 0);
 }
 
 Workspace& DesignWorkspace() {

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace zarni::design {
 
 // Upper bound on the work arrays of one design. Far above any design that finishes in reasonable
-// time (a 1023-tap filter at density 16 needs under 1 MB), far below what makes a 32-bit process
+// time (a 1023-tap filter at density 16 needs under 2 MB), far below what makes a 32-bit process
 // run out of address space. A design above it fails as an exhausted resource before any array is
 // sized. It also keeps every grid index within 32 bits.
-inline constexpr std::uint64_t kMaxWorkspaceBytes = std::uint64_t{256} << 20;
+inline constexpr std::uint64_t kMaxWorkspaceBytes = std::uint64_t{384} << 20;
+
+// Prepare gives back an array's storage when it holds more than this many times the elements the
+// design needs, and more than kKeptBytes: one huge design does not keep its memory for the next.
+inline constexpr std::size_t kKeptFactor = 4;
+inline constexpr std::size_t kKeptBytes = std::size_t{1} << 20;
 
 // Bytes that Prepare would hold for G grid points and R + 1 nodes.
 std::uint64_t WorkspaceBytes(std::int64_t gridSize, std::int32_t r);
@@ -31,11 +37,17 @@ struct Workspace {
     std::vector<double> tapSample;       // amplitude at k / N, k = 0 ... N / 2
     // Local extrema of one search; room for G, so a search never allocates.
     std::vector<std::int32_t> foundExtrema;
-    double deviation = 0.0;  // signed deviation delta of the last interpolation
+    // Scratch of PruneExtrema, positions in foundExtrema: G elements, the tree 2 G.
+    std::vector<std::int32_t> pruneNext;    // next live entry, -1 after the last
+    std::vector<std::int32_t> prunePrev;    // previous live entry, -1 before the first
+    std::vector<std::int32_t> pruneTree;    // tournament tree of the live entries
+    std::vector<std::int32_t> pruneBreaks;  // entries followed by one of the same sign
+    double deviation = 0.0;                 // signed deviation delta of the last interpolation
 
     // Empties every array, then sizes the grid arrays to gridSize and the node arrays to r + 1,
-    // all 0. Throws std::bad_alloc, before anything is allocated, when the arrays would exceed
-    // kMaxWorkspaceBytes. Needs gridSize > 0 and r > 0.
+    // all 0, giving back storage far above that need (kKeptFactor). Throws std::bad_alloc, before
+    // anything is allocated, when the arrays would exceed kMaxWorkspaceBytes. Needs gridSize > 0
+    // and r > 0.
     void Prepare(std::int64_t gridSize, std::int32_t r);
 };
 

@@ -1,6 +1,12 @@
 #include "display/fft.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "design/sincos.h"
 
@@ -9,12 +15,30 @@ namespace zarni::display {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+// Points transformed together through every stage that stays within them, so that those stages
+// work in the cache: 2^12 points are 64 KiB.
+constexpr std::size_t kBlockLength = std::size_t{1} << 12;
 
-void BitReversePermute(Complex* data, std::size_t n) {
+// Index bits in the tiles of the permutation: 2^5 × 2^5 points, 16 KiB.
+constexpr int kTileBits = 5;
+constexpr std::size_t kTileSide = std::size_t{1} << kTileBits;
+
+std::size_t ReverseBits(std::size_t value, int bits) {
+    std::size_t reversed = 0;
+    for (int b = 0; b < bits; ++b) {
+        reversed = (reversed << 1) | ((value >> b) & 1U);
+    }
+    return reversed;
+}
+
+// The pairs (i, j), i < j, of bit-reversed indices of a short transform, in increasing i.
+std::vector<std::uint32_t> ReversedPairs(std::size_t n) {
+    std::vector<std::uint32_t> pairs;
     std::size_t j = 0;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         if (i < j) {
-            std::swap(data[i], data[j]);
+            pairs.push_back(static_cast<std::uint32_t>(i));
+            pairs.push_back(static_cast<std::uint32_t>(j));
         }
         std::size_t bit = n >> 1;
         while ((j & bit) != 0) {
@@ -23,6 +47,82 @@ void BitReversePermute(Complex* data, std::size_t n) {
         }
         j |= bit;
     }
+    return pairs;
+}
+
+// Swaps every point with the one at its bit-reversed index: a short transform by its list of
+// pairs; a long one with the index split into high, middle and low bits, where (h, m, l) goes to
+// (rev l, rev m, rev h): the points of one middle value form a tile of runs of kTileSide
+// neighbours, exchanged as a whole with the tile of the reversed middle value.
+void BitReversePermute(Complex* data, std::size_t n, const std::vector<std::uint32_t>& pairs) {
+    const int bits = std::countr_zero(n);
+    if (bits < 2 * kTileBits) {
+        for (std::size_t p = 0; p < pairs.size(); p += 2) {
+            std::swap(data[pairs[p]], data[pairs[p + 1]]);
+        }
+        return;
+    }
+    const int middleBits = bits - 2 * kTileBits;
+    const int highShift = bits - kTileBits;
+    std::size_t reversedLow[kTileSide];
+    for (std::size_t t = 0; t < kTileSide; ++t) {
+        reversedLow[t] = ReverseBits(t, kTileBits);
+    }
+    Complex first[kTileSide * kTileSide];
+    Complex second[kTileSide * kTileSide];
+    const auto index = [highShift](std::size_t high, std::size_t middle, std::size_t low) {
+        return (high << highShift) | (middle << kTileBits) | low;
+    };
+    for (std::size_t middle = 0; middle < (std::size_t{1} << middleBits); ++middle) {
+        const std::size_t mirror = ReverseBits(middle, middleBits);
+        if (mirror < middle) {
+            continue;
+        }
+        for (std::size_t h = 0; h < kTileSide; ++h) {
+            for (std::size_t l = 0; l < kTileSide; ++l) {
+                first[h * kTileSide + l] = data[index(h, middle, l)];
+                second[h * kTileSide + l] = data[index(h, mirror, l)];
+            }
+        }
+        for (std::size_t h = 0; h < kTileSide; ++h) {
+            for (std::size_t l = 0; l < kTileSide; ++l) {
+                data[index(h, mirror, l)] = first[reversedLow[l] * kTileSide + reversedLow[h]];
+                data[index(h, middle, l)] = second[reversedLow[l] * kTileSide + reversedLow[h]];
+            }
+        }
+    }
+}
+
+// The twiddle w = cos − i·sin as the two factors of one butterfly: {cos, cos} and {sin, −sin}.
+struct Lanes {
+    __m128d cos;
+    __m128d sin;
+};
+
+Lanes FactorsOf(double cos, double sin) {
+    return {_mm_set1_pd(cos), _mm_set_pd(-sin, sin)};
+}
+
+Lanes FactorsOf(const double (&cos)[2], const double (&sin)[2]) {
+    return {_mm_loadu_pd(cos), _mm_loadu_pd(sin)};
+}
+
+// One radix-2 butterfly in the arithmetic of the plain loop: v = b·w with
+// v.re = b.re·cos + b.im·sin and v.im = b.im·cos − b.re·sin (a product with −sin added), then
+// u + v and u − v. Each lane does what the scalar code does, so the bits agree.
+inline void Butterfly(__m128d& u, __m128d& b, const Lanes& w) {
+    const __m128d swapped = _mm_shuffle_pd(b, b, 1);
+    const __m128d v = _mm_add_pd(_mm_mul_pd(b, w.cos), _mm_mul_pd(swapped, w.sin));
+    b = _mm_sub_pd(u, v);
+    u = _mm_add_pd(u, v);
+}
+
+__m128d Load(const Complex* c) {
+    return _mm_loadu_pd(&c->re);
+}
+
+void Store(Complex* c, __m128d v) {
+    _mm_storeu_pd(&c->re, v);
 }
 
 }  // namespace
@@ -51,27 +151,112 @@ Fft::Fft(std::size_t length) : length_(length), twiddles_(length / 2) {
             }
         }
     }
+    if (std::countr_zero(length) < 2 * kTileBits) {
+        reversedPairs_ = ReversedPairs(length);
+    }
+    // The twiddles of each stage within a block, side by side: stage `half` at [half, 2 half).
+    const std::size_t block = std::min(length, kBlockLength);
+    blockFactors_.resize(block);
+    for (std::size_t half = 1; half < block; half *= 2) {
+        const std::size_t step = length / (2 * half);
+        for (std::size_t k = 0; k < half; ++k) {
+            const Twiddle& w = twiddles_[k * step];
+            blockFactors_[half + k] = {{w.cos, w.cos}, {w.sin, -w.sin}};
+        }
+    }
 }
 
+// The butterflies of the plain radix-2 loop, each with its own operands and twiddle, in another
+// order: the stages within a block run block by block, and two stages at a time share one pass
+// over the data (a radix-4 pass). Every butterfly reads what its stage wrote, so the results are
+// those of the plain loop, bit for bit.
 void Fft::Forward(Complex* data) const {
     const std::size_t n = length_;
     if (n < 2) {
         return;
     }
-    BitReversePermute(data, n);
-    for (std::size_t half = 1, step = n / 2; half < n; half *= 2, step /= 2) {
-        for (std::size_t start = 0; start < n; start += 2 * half) {
-            Complex* top = data + start;
-            Complex* bottom = top + half;
-            for (std::size_t k = 0; k < half; ++k) {
-                const Twiddle& w = twiddles_[k * step];
-                const double vr = bottom[k].re * w.cos + bottom[k].im * w.sin;
-                const double vi = bottom[k].im * w.cos - bottom[k].re * w.sin;
-                const double ur = top[k].re;
-                const double ui = top[k].im;
-                top[k] = {ur + vr, ui + vi};
-                bottom[k] = {ur - vr, ui - vi};
+    BitReversePermute(data, n, reversedPairs_);
+    const std::size_t block = std::min(n, kBlockLength);
+    for (Complex* b = data; b < data + n; b += block) {
+        std::size_t half = 1;
+        if ((std::countr_zero(block) & 1) != 0) {
+            RadixTwo(b, block, half, blockFactors_.data() + half, 1);
+            half = 2;
+        }
+        for (; half < block; half *= 4) {
+            RadixFour(b, block, half, blockFactors_.data() + half, 1,
+                      blockFactors_.data() + 2 * half, 1);
+        }
+    }
+    std::size_t half = block;
+    if (half < n && (std::countr_zero(n / block) & 1) != 0) {
+        RadixTwo(data, n, half, twiddles_.data(), n / (2 * half));
+        half *= 2;
+    }
+    for (; half < n; half *= 4) {
+        RadixFour(data, n, half, twiddles_.data(), n / (2 * half), twiddles_.data(),
+                  n / (4 * half));
+    }
+}
+
+template <typename Table>
+void Fft::RadixTwo(Complex* data, std::size_t n, std::size_t half, const Table* w,
+                   std::size_t step) {
+    // The twiddle of each k is set up once; the groups at one k follow each other.
+    for (std::size_t k = 0; k < half; ++k) {
+        const Lanes f = FactorsOf(w[k * step].cos, w[k * step].sin);
+        for (Complex* top = data + k; top < data + n; top += 2 * half) {
+            __m128d u = Load(top);
+            __m128d b = Load(top + half);
+            Butterfly(u, b, f);
+            Store(top, u);
+            Store(top + half, b);
+        }
+    }
+}
+
+// Stages `half` and 2 half together on the points a, b = a + half, c = a + 2 half and
+// d = a + 3 half: (a, b) and (c, d) with the first stage's twiddle k, then (a, c) and (b, d) with
+// the second stage's twiddles k and k + half.
+template <typename Table>
+void Fft::RadixFour(Complex* data, std::size_t n, std::size_t half, const Table* first,
+                    std::size_t firstStep, const Table* second, std::size_t secondStep) {
+    const auto four = [half](Complex* a, const Lanes& f1, const Lanes& f2, const Lanes& f3) {
+        __m128d p0 = Load(a);
+        __m128d p1 = Load(a + half);
+        __m128d p2 = Load(a + 2 * half);
+        __m128d p3 = Load(a + 3 * half);
+        Butterfly(p0, p1, f1);
+        Butterfly(p2, p3, f1);
+        Butterfly(p0, p2, f2);
+        Butterfly(p1, p3, f3);
+        Store(a, p0);
+        Store(a + half, p1);
+        Store(a + 2 * half, p2);
+        Store(a + 3 * half, p3);
+    };
+    const auto factors = [&](std::size_t k, Lanes& f1, Lanes& f2, Lanes& f3) {
+        f1 = FactorsOf(first[k * firstStep].cos, first[k * firstStep].sin);
+        f2 = FactorsOf(second[k * secondStep].cos, second[k * secondStep].sin);
+        f3 = FactorsOf(second[(k + half) * secondStep].cos, second[(k + half) * secondStep].sin);
+    };
+    Lanes f1;
+    Lanes f2;
+    Lanes f3;
+    if (4 * half * half < n) {
+        // More groups than twiddles: each k's twiddles are set up once.
+        for (std::size_t k = 0; k < half; ++k) {
+            factors(k, f1, f2, f3);
+            for (Complex* a = data + k; a < data + n; a += 4 * half) {
+                four(a, f1, f2, f3);
             }
+        }
+        return;
+    }
+    for (Complex* group = data; group < data + n; group += 4 * half) {
+        for (std::size_t k = 0; k < half; ++k) {
+            factors(k, f1, f2, f3);
+            four(group + k, f1, f2, f3);
         }
     }
 }

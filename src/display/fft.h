@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace zarni::display {
@@ -11,8 +12,9 @@ struct Complex {
     double im = 0.0;
 };
 
-// Radix-2 fast Fourier transform of one power-of-two length. Building it sets up the twiddle
-// table; Forward then works in place with no further allocation.
+// Radix-2 fast Fourier transform of one power-of-two length, its butterflies run in cache-sized
+// blocks and two stages per pass. Building it sets up the twiddle tables; Forward then works in
+// place with no further allocation.
 class Fft {
   public:
     // length: a power of two, at least 1.
@@ -30,8 +32,25 @@ class Fft {
         double sin = 0.0;
     };
 
-    std::size_t length_;             // N, a power of two
-    std::vector<Twiddle> twiddles_;  // N/2 entries
+    // A twiddle as the factors of a butterfly: {cos, cos} and {sin, −sin}.
+    struct Factors {
+        double cos[2];
+        double sin[2];
+    };
+
+    // One stage of butterflies at distance half, twiddle k at w[k * step].
+    template <typename Table>
+    static void RadixTwo(Complex* data, std::size_t n, std::size_t half, const Table* w,
+                         std::size_t step);
+    // Stages half and 2 half in one pass.
+    template <typename Table>
+    static void RadixFour(Complex* data, std::size_t n, std::size_t half, const Table* first,
+                          std::size_t firstStep, const Table* second, std::size_t secondStep);
+
+    std::size_t length_;                        // N, a power of two
+    std::vector<Twiddle> twiddles_;             // N/2 entries
+    std::vector<std::uint32_t> reversedPairs_;  // short lengths: the index pairs to swap
+    std::vector<Factors> blockFactors_;  // min(N, block): each stage within a block, side by side
 };
 
 }  // namespace zarni::display

@@ -7,8 +7,9 @@
 
 namespace zarni::display {
 
-// Longest transform the plot computes: 2^26 points.
-constexpr std::int64_t kMaxTransformLength = std::int64_t{1} << 26;
+// Longest transform the plot computes: 2^22 points, so the most coefficients it plots is 2^22.
+// Its values and twiddles take under 100 MB, which a 32-bit host can hold.
+constexpr std::int64_t kMaxTransformLength = std::int64_t{1} << 22;
 
 // The transform length for count coefficients on a plot plotWidth columns wide: the smallest
 // power of two above plotWidth when count < plotWidth, else the smallest not below count.

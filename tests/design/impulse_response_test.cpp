@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
+#include "design/math_constants.h"
 #include "design/sample_impulse_response.h"
+#include "design/sincos.h"
 
 namespace zarni::design {
 namespace {
@@ -61,6 +64,46 @@ TEST(SampleImpulseResponseTest, TapsReproduceTheSamples) {
             EXPECT_NEAR(h[t], (row.symmetric ? 1 : -1) * h[n - 1 - t], 1e-15) << n;
         }
     }
+}
+
+// Every tap summed on its own, term by term in increasing k, as the transform is defined.
+std::vector<double> TapByTap(int order, const std::vector<double>& a, bool symmetric) {
+    const double length = order;
+    const double middle = (order - 1) / 2.0;
+    const int half = order / 2;
+    const int lastTerm = order % 2 != 0 ? (order - 1) / 2 : half - 1;
+    std::vector<double> h(static_cast<std::size_t>(order));
+    for (int n = 0; n < order; ++n) {
+        const double offset = n - middle;
+        const double x = offset * kTwoPi / length;
+        double v = symmetric ? a[0] : order % 2 != 0 ? 0.0 : a[half] * design::sin(kPi * offset);
+        for (int k = 1; k <= lastTerm; ++k) {
+            v = v + 2.0 * a[k] * (symmetric ? design::cos(k * x) : design::sin(k * x));
+        }
+        h[n] = v / length;
+    }
+    return h;
+}
+
+// Signed zeros among the samples, every case and length: the same bits as tap by tap.
+TEST(SampleImpulseResponseTest, SameBitsAsTapByTap) {
+    for (const bool symmetric : {true, false}) {
+        for (int n = 1; n <= 70; ++n) {
+            std::vector<double> a(n / 2 + 1);
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                a[k] = k % 5 == 3 ? (k % 2 == 0 ? 0.0 : -0.0) : std::cos(0.9 * k + n);
+            }
+            std::vector<double> h(n);
+            SampleImpulseResponse(n, a, symmetric, h);
+            const std::vector<double> expected = TapByTap(n, a, symmetric);
+            EXPECT_EQ(std::memcmp(h.data(), expected.data(), h.size() * sizeof(double)), 0)
+                << n << " " << symmetric;
+        }
+    }
+    std::vector<double> zeros(3, 0.0);
+    std::vector<double> h(5);
+    SampleImpulseResponse(5, zeros, false, h);
+    EXPECT_EQ(std::memcmp(h.data(), TapByTap(5, zeros, false).data(), 5 * sizeof(double)), 0);
 }
 
 }  // namespace

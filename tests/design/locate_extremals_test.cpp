@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,79 @@ TEST(LocateExtremalsTest, Table) {
             EXPECT_EQ(reporter.calls, std::vector<std::string>{"progress:100%"}) << row.name;
         }
         EXPECT_EQ(ws.foundExtrema.capacity(), capacity) << row.name << ": the search allocated";
+    }
+}
+
+// The removal one entry at a time, scan and erase, as the search is defined.
+std::vector<std::int32_t> PruneOneByOne(const std::vector<double>& e,
+                                        std::vector<std::int32_t> found, int r) {
+    std::int64_t count = static_cast<std::int64_t>(found.size());
+    for (std::int64_t surplus = count - (r + 1); surplus > 0; --surplus, --count) {
+        bool up = e[found[0]] > 0;
+        std::int64_t m = 0;
+        bool alternating = true;
+        for (std::int64_t p = 1; p < count; ++p) {
+            const double value = e[found[p]];
+            if (std::fabs(value) < std::fabs(e[found[m]])) {
+                m = p;
+            }
+            if (up && value < 0) {
+                up = false;
+            } else if (!up && value > 0) {
+                up = true;
+            } else {
+                alternating = false;
+                break;
+            }
+        }
+        if (alternating && surplus == 1) {
+            m = std::fabs(e[found[0]]) > std::fabs(e[found[count - 1]]) ? count - 1 : 0;
+        }
+        found.erase(found.begin() + m);
+    }
+    found.resize(static_cast<std::size_t>(r + 1));
+    return found;
+}
+
+// Random errors with few distinct magnitudes (ties) and long alternating runs, many surplus.
+TEST(LocateExtremalsTest, SameSetAsRemovingOneAtATime) {
+    std::mt19937 random(12345);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int g = 3 + static_cast<int>(random() % 400);
+        const int levels = 1 + static_cast<int>(random() % 6);
+        const int flipPercent = 50 + static_cast<int>(random() % 51);
+        std::vector<double> error(static_cast<std::size_t>(g));
+        double sign = 1.0;
+        for (double& v : error) {
+            if (static_cast<int>(random() % 100) < flipPercent) {
+                sign = -sign;
+            }
+            v = sign * (1.0 + static_cast<double>(random() % static_cast<unsigned>(levels)));
+        }
+        std::vector<std::int32_t> found;
+        for (int i = 0; i < g; ++i) {
+            const double left = i > 0 ? error[i - 1] : -error[i];
+            const double right = i + 1 < g ? error[i + 1] : 0.0;
+            const bool up = i == 0       ? error[0] > 0 && right < error[0]
+                            : i + 1 == g ? error[i] > 0 && error[i] > left
+                                         : error[i] >= left && error[i] > right && error[i] > 0;
+            const bool down = i == 0       ? error[0] < 0 && right > error[0]
+                              : i + 1 == g ? error[i] < 0 && error[i] < left
+                                           : error[i] <= left && error[i] < right && error[i] < 0;
+            if (up || down) {
+                found.push_back(i);
+            }
+        }
+        if (found.size() < 3) {
+            continue;
+        }
+        const int r = 1 + static_cast<int>(random() % (found.size() - 1));
+        Workspace ws;
+        ws.Prepare(g, r);
+        ws.gridError = error;
+        RecordingReporter reporter;
+        LocateExtremals(ws, r, g, reporter);
+        EXPECT_EQ(ws.extremal, PruneOneByOne(error, found, r)) << "trial " << trial;
     }
 }
 

@@ -7,11 +7,13 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "design/design_failure.h"
 #include "design/run_exchange.h"
 #include "design/stop_request.h"
+#include "design/work_bound.h"
 #include "design/workspace.h"
 #include "design_examples.h"
 #include "recording_reporter.h"
@@ -196,6 +198,38 @@ TEST(RunExchangeTest, Failures) {
              s.gridDensity = INT_MAX;
          },
          "Error!", false},
+        // Above the bound on the work of one iteration: refused before anything is allocated.
+        {"order 100000, one narrow band",
+         [](DesignSettings& s) {
+             s.order = 100000;
+             s.bandCount = 1;
+             s.edges[1] = 0.001;
+         },
+         "Error!", false},
+        {"order 14000000, one narrow band",
+         [](DesignSettings& s) {
+             s.order = 14000000;
+             s.bandCount = 1;
+             s.edges[1] = 0.0000001;
+         },
+         "Error!", false},
+        {"order 4001 at density 1000",
+         [](DesignSettings& s) {
+             s.order = 4001;
+             s.gridDensity = 1000;
+         },
+         "Error!", false},
+        // Values no dialog produces, refused before the exchange.
+        {"weight 0", [](DesignSettings& s) { s.weights[1] = 0; }, "Invalid Entry!", false},
+        {"negative weight", [](DesignSettings& s) { s.weights[0] = -1; }, "Invalid Entry!", false},
+        {"weight not a number", [](DesignSettings& s) { s.weights[1] = kNaN; }, "Invalid Entry!",
+         false},
+        {"infinite weight", [](DesignSettings& s) { s.weights[0] = kInf; }, "Invalid Entry!",
+         false},
+        {"desired not a number", [](DesignSettings& s) { s.desired[1] = kNaN; }, "Invalid Entry!",
+         false},
+        {"infinite desired", [](DesignSettings& s) { s.desired[0] = -kInf; }, "Invalid Entry!",
+         false},
         {"infinite band",
          [](DesignSettings& s) {
              s.bandCount = 1;
@@ -233,6 +267,90 @@ TEST(RunExchangeTest, OutputShorterThanTheFilterIsRefused) {
                 s.gridDensity);
     EXPECT_EQ(reporter.calls.end()[-3], "status:Error!");
     EXPECT_TRUE(std::all_of(taps.begin(), taps.end(), [](double t) { return std::isnan(t); }));
+}
+
+TEST(RunExchangeTest, ValuesOfBandsNotInUseAreNotRead) {
+    DesignSettings s = testing::DefaultSettings(44100);
+    s.weights[2] = 0;
+    s.weights[3] = -1;
+    s.desired[4] = kNaN;
+    const DesignOutcome outcome = RunExample(s);
+    EXPECT_EQ(outcome.calls.end()[-2], "status:OK..");
+    EXPECT_TRUE(SameBits(outcome.taps, RunExample(testing::DefaultSettings(44100)).taps));
+}
+
+// The work of one iteration, G (R + 1) + (R + 1)^2, against an independent count, and the bound
+// sits far above every design of the tables and the benchmarks.
+TEST(RunExchangeTest, IterationDivisions) {
+    EXPECT_EQ(IterationDivisions(498, 38), 498u * 39u + 39u * 39u);
+    EXPECT_EQ(IterationDivisions(std::int64_t{1} << 40, INT_MAX),
+              (std::uint64_t{1} << 63) - 1);  // saturated, not wrapped
+    EXPECT_EQ(IterationDivisions(0, INT_MAX), std::uint64_t{1} << 62);
+    EXPECT_LT(IterationDivisions(16384, 1024) * 16, kMaxIterationDivisions);  // 2047 taps
+}
+
+// The zero filter reaches max |W D| = 0.1 on this grid; a level deviation far above it is broken
+// (taps -0.126, 0.198, -0.126 where 0, 0.1, 0 is right).
+TEST(RunExchangeTest, LevelDeviationAboveTheZeroFilterIsBad) {
+    DesignSettings s = testing::DefaultSettings(44100);
+    s.order = 3;
+    s.bandCount = 1;
+    s.edges[1] = 0.5;
+    s.desired[0] = 0.1;
+    s.gridDensity = 4096;
+    const DesignOutcome outcome = RunExample(s);
+    EXPECT_EQ(outcome.calls.end()[-2], "status:Results may be bad.");
+    EXPECT_GT(DesignWorkspace().deviation, 0.1);
+    EXPECT_TRUE(std::all_of(outcome.taps.begin(), outcome.taps.end(),
+                            [](double t) { return std::isfinite(t); }));
+
+    // 600000 points of noise-level error: the large surplus of extrema goes quickly.
+    s.gridDensity = 300000;
+    EXPECT_EQ(RunExample(s).calls.end()[-2], "status:Results may be bad.");
+}
+
+// A design of a few hundred milliseconds per iteration, asked to stop from another thread as long
+// as it runs: it ends inside its first iteration, as "OK.." with a finite response.
+TEST(RunExchangeTest, StopRequestInsideAnIteration) {
+    DesignSettings s = testing::DefaultSettings(44100);
+    s.order = 4001;
+    s.gridDensity = 100;
+    std::atomic<bool> running{true};
+    std::thread stopper([&running] {
+        while (running.load()) {
+            stopRequested = true;
+            std::this_thread::yield();
+        }
+    });
+    const DesignOutcome outcome = RunExample(s);
+    running = false;
+    stopper.join();
+    EXPECT_EQ(outcome.calls, Finished(0, "OK.."));
+    EXPECT_TRUE(std::all_of(outcome.taps.begin(), outcome.taps.end(),
+                            [](double t) { return std::isfinite(t); }));
+}
+
+// A large failed design gives its memory back when a small one follows.
+TEST(RunExchangeTest, WorkspaceShrinksForTheNextDesign) {
+    DesignSettings large = testing::DefaultSettings(44100);
+    large.order = 31;
+    large.filterType = 3;
+    large.bandCount = 1;
+    large.edges[0] = 0.05;  // not raised: the builder fails on the last point
+    large.edges[1] = 0.5;
+    large.gridDensity = 200000;
+    EXPECT_EQ(RunExample(large).failure, "Out of memory");
+    EXPECT_GT(DesignWorkspace().gridFreq.capacity(), 2000000u);
+    RunExample(testing::DefaultSettings(44100));
+    const auto& ws = DesignWorkspace();
+    for (const auto* array :
+         {&ws.gridFreq, &ws.gridDesired, &ws.gridWeight, &ws.gridError, &ws.gridCos}) {
+        EXPECT_LT(array->capacity(), 100000u);
+    }
+    for (const auto* array :
+         {&ws.foundExtrema, &ws.pruneNext, &ws.prunePrev, &ws.pruneBreaks, &ws.pruneTree}) {
+        EXPECT_LT(array->capacity(), 200000u);
+    }
 }
 
 // Settings from outside the dialog's limits end in a failure text or a finished design.

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <random>
 #include <vector>
+
+#include "design/sincos.h"
 
 namespace zarni::display {
 namespace {
@@ -54,6 +57,69 @@ TEST_P(FftAgainstDirectDft, MatchesOnRandomComplexInput) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, FftAgainstDirectDft,
                          ::testing::Values(1, 2, 4, 8, 16, 32, 256, 512, 2048));
+
+// The plain radix-2 loop with the same twiddles: bit-reversed input, stages of growing distance.
+std::vector<Complex> PlainRadixTwo(std::vector<Complex> x) {
+    const std::size_t n = x.size();
+    // The table of the transform: the first octant evaluated, the rest of the half circle by
+    // symmetry, each twiddle as {cos, −sin}.
+    std::vector<Complex> w(n / 2);
+    for (std::size_t j = 0; j <= n / 8; ++j) {
+        const double angle = 6.283185307179586 * static_cast<double>(j) / static_cast<double>(n);
+        const double c = design::cos(angle);
+        const double s = design::sin(angle);
+        w[j] = {c, -s};
+        if (n / 4 - j > n / 8) {
+            w[n / 4 - j] = {s, -c};
+        }
+        if (j >= 1 && n >= 4) {
+            w[n / 4 + j] = {-s, -c};
+            if (j < n / 8) {
+                w[n / 2 - j] = {-c, -s};
+            }
+        }
+    }
+    for (std::size_t i = 0, j = 0; i < n; ++i) {
+        if (i < j) {
+            std::swap(x[i], x[j]);
+        }
+        std::size_t bit = n >> 1;
+        for (; bit > 0 && (j & bit) != 0; bit >>= 1) {
+            j ^= bit;
+        }
+        j |= bit;
+    }
+    for (std::size_t half = 1, step = n / 2; half < n; half *= 2, step /= 2) {
+        for (std::size_t start = 0; start < n; start += 2 * half) {
+            for (std::size_t k = 0; k < half; ++k) {
+                const Complex t = w[k * step];  // {cos, −sin}
+                Complex& a = x[start + k];
+                Complex& b = x[start + k + half];
+                const double vr = b.re * t.re + b.im * -t.im;
+                const double vi = b.im * t.re - b.re * -t.im;
+                const Complex u = a;
+                a = {u.re + vr, u.im + vi};
+                b = {u.re - vr, u.im - vi};
+            }
+        }
+    }
+    return x;
+}
+
+// Blocks, two stages per pass and the tiled permutation change no bit of the plain loop.
+TEST(Fft, SameBitsAsThePlainLoop) {
+    for (std::size_t n = 2; n <= (std::size_t{1} << 15); n *= 2) {
+        std::mt19937_64 random(n + 1);
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        std::vector<Complex> x(n);
+        for (Complex& v : x) {
+            v = {value(random), n % 3 == 0 ? 0.0 : value(random)};
+        }
+        const std::vector<Complex> expected = PlainRadixTwo(x);
+        Fft(n).Forward(x.data());
+        EXPECT_EQ(std::memcmp(x.data(), expected.data(), n * sizeof(Complex)), 0) << n;
+    }
+}
 
 TEST(Fft, ImpulseAndConstantAreExact) {
     // An impulse at 0 transforms to all ones; a constant to N at bin 0 and zeros elsewhere.

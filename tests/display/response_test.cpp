@@ -159,8 +159,9 @@ TEST(Response, TransformLengthRule) {
         {5, 255, 256},
         {0, 1, 2},
         {5, 1, 8},
-        {1 << 26, 256, 1 << 26},
-        {(1 << 26) + 1, 256, 0},
+        {1 << 22, 256, 1 << 22},
+        {(1 << 22) + 1, 256, 0},
+        {1 << 26, 256, 0},
         {-1, 256, 0},
         {10, 0, 0},
         {10, -50, 0},
@@ -276,6 +277,7 @@ TEST(Response, RefusalsLeaveThePreviousPlot) {
     const double one = 1.0;
     EXPECT_TRUE(ComputeSpectrumLevels(&one, -1, kWidth).empty());
     EXPECT_TRUE(ComputeSpectrumLevels(nullptr, 5, kWidth).empty());
+    EXPECT_TRUE(ComputeSpectrumLevels(&one, (1 << 22) + 1, kWidth).empty());
     EXPECT_TRUE(ComputeSpectrumLevels(&one, (1 << 26) + 1, kWidth).empty());
     EXPECT_TRUE(ComputeSpectrumLevels(&one, 1, 0).empty());
 }
