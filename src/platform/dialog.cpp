@@ -1,5 +1,7 @@
 #include "platform/dialog.h"
 
+#include "platform/handler_failures.h"
+
 namespace zarni::platform {
 
 // The routing every dialog shares; the window system's own parts are the backend's.
@@ -39,6 +41,7 @@ std::intptr_t Dialog::DispatchMessage(MessageId id, std::uintptr_t wParam,
     try {
         return WindowProc(id, wParam, lParam);
     } catch (...) {
+        NoteHandlerFailure();
         return 0;
     }
 }
@@ -47,6 +50,7 @@ bool Dialog::DispatchPreTranslate(const WindowMessage& message) {
     try {
         return PreTranslateMessage(message);
     } catch (...) {
+        NoteHandlerFailure();
         return false;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/edit_control.h"
 
+#include "platform/handler_failures.h"
+
 namespace zarni::platform {
 
 // The routing every edit control shares; the window system's own parts are the backend's.
@@ -29,6 +31,7 @@ std::intptr_t EditControl::DispatchMessage(MessageId id, std::uintptr_t wParam,
     try {
         return WindowProc(id, wParam, lParam);
     } catch (...) {
+        NoteHandlerFailure();
         return 0;
     }
 }

@@ -27,5 +27,6 @@ elseif(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
     )
     target_include_directories(zarni_platform_graphics PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(zarni_platform_graphics
-        PUBLIC zarni_defaults zarni_module_instance gdiplus gdi32 user32)
+        PUBLIC zarni_defaults zarni_module_instance zarni_platform_handler_failures gdiplus gdi32
+               user32)
 endif()

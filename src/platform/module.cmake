@@ -40,3 +40,8 @@ endif()
 add_library(zarni_platform_module_state STATIC ${zarni_backend_dir}/module_state.cpp)
 target_link_libraries(zarni_platform_module_state PUBLIC zarni_defaults)
 target_include_directories(zarni_platform_module_state PUBLIC ${PROJECT_SOURCE_DIR}/src)
+
+# The count of window handlers that failed, shared by the window framework and the drawing layer.
+add_library(zarni_platform_handler_failures STATIC ${CMAKE_CURRENT_LIST_DIR}/handler_failures.cpp)
+target_link_libraries(zarni_platform_handler_failures PUBLIC zarni_defaults)
+target_include_directories(zarni_platform_handler_failures PUBLIC ${PROJECT_SOURCE_DIR}/src)

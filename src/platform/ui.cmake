@@ -12,7 +12,8 @@ if(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
         ${CMAKE_CURRENT_LIST_DIR}/win32/save_file_dialog.cpp
     )
     target_include_directories(zarni_platform_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(zarni_platform_ui PUBLIC zarni_defaults zarni_dialog_template zarni_module_instance user32
+    target_link_libraries(zarni_platform_ui PUBLIC zarni_defaults zarni_dialog_template zarni_module_instance
+                                                   zarni_platform_handler_failures user32
                                                    comdlg32)
 
     add_library(zarni_ui_driver STATIC ${CMAKE_CURRENT_LIST_DIR}/win32/ui_driver.cpp)
@@ -36,7 +37,8 @@ elseif(ZARNI_PLATFORM_BACKEND STREQUAL "headless")
         ${CMAKE_CURRENT_LIST_DIR}/headless/save_file_dialog.cpp
     )
     target_include_directories(zarni_platform_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(zarni_platform_ui PUBLIC zarni_defaults zarni_ui zarni_dialog_template)
+    target_link_libraries(zarni_platform_ui PUBLIC zarni_defaults zarni_ui zarni_dialog_template
+                                             zarni_platform_handler_failures)
 
     add_library(zarni_ui_driver STATIC ${CMAKE_CURRENT_LIST_DIR}/headless/ui_driver.cpp)
     target_include_directories(zarni_ui_driver PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -50,9 +50,6 @@ std::vector<double> DefaultDesign() {
 // Through the binary interface only: the dialog of a fresh instance is there to be used,
 // "Update" replaces the coefficients inside one update bracket, and Process hands them out.
 TEST_F(ModuleTest, UpdateInTheDialogDesignsWhatProcessDelivers) {
-    if (!kModuleHasDialog) {
-        GTEST_SKIP() << "this build's module makes no dialog";
-    }
     const auto instance = host->Create();
     const platform::NativeWindow editor = instance->Editor();
     ASSERT_NE(editor.handle, nullptr);

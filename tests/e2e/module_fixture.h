@@ -10,18 +10,13 @@
 
 namespace zarni::host {
 
-// Whether this build's module makes its dialog (a platform with windows and drawing).
-inline constexpr bool kModuleHasDialog = ZARNI_MODULE_HAS_DIALOG;
 // How many instances a test keeps alive at once: what the platform's window quota allows.
 inline constexpr int kInstancesAtOnce = ZARNI_INSTANCES_AT_ONCE;
 
 // What a construction asks the host: the pin counts, then (the dialog's initialisation) the
 // play-buffer length and the sample rate, then the play-buffer length for the staging set-up.
 inline std::vector<std::string> ConstructionCodes() {
-    if (kModuleHasDialog) {
-        return {"129(0,0)", "130(0,0)", "11(0,1)", "11(1,1)", "11(0,1)"};
-    }
-    return {"129(0,0)", "130(0,0)", "11(0,1)"};
+    return {"129(0,0)", "130(0,0)", "11(0,1)", "11(1,1)", "11(0,1)"};
 }
 
 // A host with the module loaded; every test ends by checking that the host saw no fault.

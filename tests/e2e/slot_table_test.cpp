@@ -71,7 +71,6 @@ TEST_F(ModuleTest, EverySlotAnswersAsTheTableSays) {
         std::vector<std::string> codes;
     };
     constexpr std::uint64_t kInt = 0xFFFFFFFF;
-    constexpr std::uint64_t kPointer = ~std::uint64_t{0};
     host->inputCount = 5;
     host->outputCount = 6;
     const Row rows[] = {
@@ -84,7 +83,7 @@ TEST_F(ModuleTest, EverySlotAnswersAsTheTableSays) {
         {Slot::NoOp10, {1, 2, 3}, 0, 0, {}},
         {Slot::ZeroQuery11, {1, 2}, kInt, 0, {}},
         // The dialog's handle, checked below.
-        {Slot::GetEditorWindow, {}, kModuleHasDialog ? 0 : kPointer, 0, {}},
+        {Slot::GetEditorWindow, {}, 0, 0, {}},
         {Slot::ZeroQuery14, {1}, kInt, 0, {}},
         {Slot::TrueQuery15, {1, 2, 3, 4, 5, 6, 7}, kInt, 1, {}},
         {Slot::TrueQuery16, {1, 2}, kInt, 1, {}},
@@ -103,7 +102,7 @@ TEST_F(ModuleTest, EverySlotAnswersAsTheTableSays) {
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.slot));
         // With a dialog the state slots stream the saved state; state_test covers them.
-        if (kModuleHasDialog && (row.slot == Slot::SaveState || row.slot == Slot::LoadState)) {
+        if (row.slot == Slot::SaveState || row.slot == Slot::LoadState) {
             continue;
         }
         host->ClearLog();
@@ -115,7 +114,7 @@ TEST_F(ModuleTest, EverySlotAnswersAsTheTableSays) {
         }
         EXPECT_EQ(Codes(host->Log()), row.codes);
     }
-    EXPECT_EQ(instance->Call(Slot::GetEditorWindow, {}) != 0, kModuleHasDialog);
+    EXPECT_NE(instance->Call(Slot::GetEditorWindow, {}), 0u);
 }
 
 TEST_F(ModuleTest, NamesThroughTheTable) {

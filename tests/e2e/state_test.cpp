@@ -198,8 +198,6 @@ std::vector<std::int32_t> StreamReads(std::int32_t n) {
 }
 
 TEST_F(StateTest, DefaultsRoundTripWithAnEmptyStore) {
-    if (!kModuleHasDialog)
-        GTEST_SKIP();
     const auto instance = Fresh();
     const Bytes saved = Save(*instance);
     EXPECT_EQ(Sizes(kCodeWriteState), StreamWrites(0));
@@ -237,8 +235,6 @@ TEST_F(StateTest, DefaultsRoundTripWithAnEmptyStore) {
 }
 
 TEST_F(StateTest, DesignedCoefficientsGoOutOneByOneAndComeBackInOneRead) {
-    if (!kModuleHasDialog)
-        GTEST_SKIP();
     const auto designer = Fresh();
     driver::Click(designer->Editor(), kUpdateButton);
     const Bytes saved = Save(*designer);
@@ -275,8 +271,6 @@ TEST_F(StateTest, DesignedCoefficientsGoOutOneByOneAndComeBackInOneRead) {
 }
 
 TEST_F(StateTest, EdgesKeepTheirFractionAtAnotherRate) {
-    if (!kModuleHasDialog)
-        GTEST_SKIP();
     Bytes stream = DefaultStream();
     const double stored = 5000.0 / 48000;
     PutDouble(stream, kEdgesAt, stored);
@@ -295,8 +289,6 @@ TEST_F(StateTest, EdgesKeepTheirFractionAtAnotherRate) {
 }
 
 TEST_F(StateTest, PathAreaHoldsAtMost1023BytesAndAZero) {
-    if (!kModuleHasDialog)
-        GTEST_SKIP();
     // A path reaches the instance through "Set Path" or a loaded state; a system file dialog
     // takes no path longer than its own limit, so the longest come from a state there.
     for (const std::size_t length : {std::size_t{1023}, std::size_t{1500}}) {
@@ -332,8 +324,6 @@ TEST_F(StateTest, PathAreaHoldsAtMost1023BytesAndAZero) {
 
 // Which band fields a load leaves enabled, and which weights it derives, per type and band count.
 TEST_F(StateTest, LoadSetsEnabledStatesAndWeightsByTypeAndBands) {
-    if (!kModuleHasDialog)
-        GTEST_SKIP();
     struct Row {
         std::int32_t type;
         std::int32_t bands;
@@ -401,8 +391,6 @@ TEST_F(StateTest, LoadSetsEnabledStatesAndWeightsByTypeAndBands) {
 }
 
 TEST_F(StateTest, OpenPanelWidensOnceAndClosedLeavesTheWidth) {
-    if (!kModuleHasDialog)
-        GTEST_SKIP();
     const Bytes designed = DesignedStream();
     Bytes open = designed;
     open.back() = 1;
@@ -446,8 +434,6 @@ TEST_F(StateTest, OpenPanelWidensOnceAndClosedLeavesTheWidth) {
 }
 
 TEST_F(StateTest, SwitchesAndLengthModeFollowTheStreamAndPinZero) {
-    if (!kModuleHasDialog)
-        GTEST_SKIP();
     Bytes stream = DefaultStream();
     PutInt(stream, kMuteAt, 1);
     PutInt(stream, kWriteFileAt, 1);
@@ -486,8 +472,6 @@ TEST_F(StateTest, SwitchesAndLengthModeFollowTheStreamAndPinZero) {
 // Hostile streams: the instance stays sound, every text stays inside its area, the store is
 // replaced only by a count it can hold, and what it saves then loads back to the same bytes.
 TEST_F(StateTest, MalformedStreamsAreTakenSafely) {
-    if (!kModuleHasDialog)
-        GTEST_SKIP();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double kInf = std::numeric_limits<double>::infinity();
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();

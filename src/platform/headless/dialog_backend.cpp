@@ -4,6 +4,7 @@
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/edit_control.h"
+#include "platform/handler_failures.h"
 #include "platform/headless/dialog_units.h"
 #include "platform/headless/window_system.h"
 
@@ -118,13 +119,15 @@ bool Dialog::Create() {
     headless::SetProcedure(impl->window, DialogProcedure, this);
     headless::SetPreTranslate(impl->window, DialogPreTranslate, this);
     impl_ = std::move(impl);
+    const std::uint64_t failuresBefore = HandlerFailures();
     bool initialised = false;
     try {
         initialised = OnInitDialog();
     } catch (...) {
         initialised = false;
     }
-    if (!initialised) {
+    // A handler that failed meanwhile leaves a dialog that is not whole.
+    if (!initialised || HandlerFailures() != failuresBefore) {
         headless::DestroyWindow(impl_->window);
         impl_.reset();
         return false;

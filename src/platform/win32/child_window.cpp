@@ -1,4 +1,5 @@
 #include "platform/child_window.h"
+#include "platform/handler_failures.h"
 
 #include <algorithm>
 #include <exception>
@@ -38,6 +39,7 @@ bool Guarded(F&& f) {
         f();
         return true;
     } catch (...) {
+        NoteHandlerFailure();
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/handler_failures.h"
 #include "platform/edit_control.h"
 #include "platform/win32/module_instance.h"
 
@@ -28,30 +29,42 @@ namespace {
 constexpr const char* kEditProperty = "ZarniEditControl";
 
 // The dialogs of this thread, for pre-translating the messages its loop takes from the queue.
+// Made with the thread's first dialog and gone with its last: a thread-local object with a
+// destructor would have the runtime register it on first use, and the runtime swallows a failure
+// to do so, where running out of memory must fail the dialog's creation.
 struct ThreadDialogs {
     std::vector<Dialog::Impl*> live;
     HHOOK hook = nullptr;
 };
-thread_local ThreadDialogs threadDialogs;
+thread_local ThreadDialogs* threadDialogs = nullptr;
 
 Dialog::Impl* ImplOf(HWND hwnd) {
     return reinterpret_cast<Dialog::Impl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
 void Register(Dialog::Impl* impl) {
-    threadDialogs.live.push_back(impl);
-    if (threadDialogs.hook == nullptr) {
-        threadDialogs.hook = SetWindowsHookExA(WH_GETMESSAGE, Dialog::Impl::GetMessageHook, nullptr,
-                                               GetCurrentThreadId());
+    if (threadDialogs == nullptr) {
+        threadDialogs = new ThreadDialogs;
+    }
+    threadDialogs->live.push_back(impl);
+    if (threadDialogs->hook == nullptr) {
+        threadDialogs->hook = SetWindowsHookExA(WH_GETMESSAGE, Dialog::Impl::GetMessageHook,
+                                                nullptr, GetCurrentThreadId());
     }
 }
 
 void Unregister(Dialog::Impl* impl) {
-    auto& live = threadDialogs.live;
+    if (threadDialogs == nullptr) {
+        return;
+    }
+    auto& live = threadDialogs->live;
     live.erase(std::remove(live.begin(), live.end(), impl), live.end());
-    if (live.empty() && threadDialogs.hook != nullptr) {
-        UnhookWindowsHookEx(threadDialogs.hook);
-        threadDialogs.hook = nullptr;
+    if (live.empty()) {
+        if (threadDialogs->hook != nullptr) {
+            UnhookWindowsHookEx(threadDialogs->hook);
+        }
+        delete threadDialogs;
+        threadDialogs = nullptr;
     }
 }
 
@@ -118,22 +131,28 @@ LRESULT CALLBACK Dialog::Impl::SubclassProc(HWND hwnd, UINT message, WPARAM wPar
 // The host's loop takes a message: a dialog of this thread sees it first when it is meant for the
 // dialog or one of its controls; a consumed message goes on as nothing.
 LRESULT CALLBACK Dialog::Impl::GetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && wParam == PM_REMOVE) {
+    if (code == HC_ACTION && wParam == PM_REMOVE && threadDialogs != nullptr) {
         auto* msg = reinterpret_cast<MSG*>(lParam);
-        const std::vector<Impl*> live = threadDialogs.live;
-        for (Impl* impl : live) {
-            if (impl->hwnd == nullptr ||
-                (msg->hwnd != impl->hwnd && !IsChild(impl->hwnd, msg->hwnd))) {
-                continue;
+        // A hook runs inside the system's frames: nothing may unwind through it.
+        try {
+            // A dialog may come or go while one of them handles the message.
+            const std::vector<Impl*> live = threadDialogs->live;
+            for (Impl* impl : live) {
+                if (impl->hwnd == nullptr ||
+                    (msg->hwnd != impl->hwnd && !IsChild(impl->hwnd, msg->hwnd))) {
+                    continue;
+                }
+                const WindowMessage message{NativeWindow{msg->hwnd}, msg->message, msg->wParam,
+                                            static_cast<std::intptr_t>(msg->lParam)};
+                if (impl->owner->DispatchPreTranslate(message)) {
+                    msg->message = WM_NULL;
+                    msg->wParam = 0;
+                    msg->lParam = 0;
+                }
+                break;
             }
-            const WindowMessage message{NativeWindow{msg->hwnd}, msg->message, msg->wParam,
-                                        static_cast<std::intptr_t>(msg->lParam)};
-            if (impl->owner->DispatchPreTranslate(message)) {
-                msg->message = WM_NULL;
-                msg->wParam = 0;
-                msg->lParam = 0;
-            }
-            break;
+        } catch (...) {
+            NoteHandlerFailure();
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -157,10 +176,14 @@ bool Dialog::Create() {
     }
     impl_ = std::make_unique<Impl>();
     impl_->owner = this;
+    const std::uint64_t failuresBefore = HandlerFailures();
     const HWND hwnd = CreateDialogParamA(win32::ModuleInstance(), MAKEINTRESOURCEA(templateId_),
                                          nullptr, Impl::DialogProc,
                                          reinterpret_cast<LPARAM>(impl_.get()));
-    if (hwnd != nullptr && (impl_->initFailed || impl_->hwnd != hwnd)) {
+    // A handler that failed while the dialog was made (its plot window, a field) leaves a dialog
+    // that is not whole.
+    const bool partFailed = HandlerFailures() != failuresBefore;
+    if (hwnd != nullptr && (impl_->initFailed || partFailed || impl_->hwnd != hwnd)) {
         ::DestroyWindow(hwnd);
         impl_.reset();
         return false;
