@@ -6,31 +6,35 @@ host=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
+failed=()
+fail() {  # fail GROUP[: WHAT]
+    echo "FAIL $*"
+    failed+=("${1%%:*}")
+}
 
 expect() {  # expect NAME WANTED-EXIT ARGS...
     local name=$1 wanted=$2; shift 2
     "$host" "$@" >"$name.out" 2>"$name.err"
     local got=$?
     if [ "$got" -ne "$wanted" ]; then
-        echo "FAIL $name: exit $got, wanted $wanted"; cat "$name.err"; failures=$((failures + 1))
+        fail "$name: exit $got, wanted $wanted"; cat "$name.err"
     fi
 }
 contains() {  # contains NAME FILE TEXT
     if ! grep -qF -- "$3" "$2"; then
-        echo "FAIL $1: $2 lacks '$3'"; failures=$((failures + 1))
+        fail "$1: $2 lacks '$3'"
     fi
 }
 
 expect default 0 --write-file --plot response.png --print
-[ "$(wc -l <default.out)" -eq 75 ] || { echo "FAIL default: not 75 taps"; failures=$((failures + 1)); }
+[ "$(wc -l <default.out)" -eq 75 ] || { fail "default: not 75 taps"; }
 contains default default.err "status: OK.."
 contains default default.err "band 2  9000.0 - 22050.0 Hz  desired 1  ripple "
 contains default default.err "weighted error: largest measured "
 contains default default.err ", engine |delta| "
-cmp -s default.out IROut.txt || { echo "FAIL default: printed taps differ from IROut.txt"; failures=$((failures + 1)); }
+cmp -s default.out IROut.txt || { fail "default: printed taps differ from IROut.txt"; }
 [ "$(head -c 8 response.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
-    { echo "FAIL default: response.png is no PNG"; failures=$((failures + 1)); }
+    { fail "default: response.png is no PNG"; }
 
 expect bad_option 2 --type lowpass
 contains bad_option bad_option.err "--type takes multiband, differentiator or hilbert"
@@ -44,16 +48,16 @@ expect every_option 0 --rate 48000 --buffer 256 --order 41 --type multiband --ba
     --density 20 --edges 0,4000,6000,12000,14000,24000 --desired 0,1,0 --weights 2,1,2 \
     --write-file taps.txt --plot plot.png --save-state state.bin --length-mode varlen \
     --length 64 --print --hex
-[ "$(wc -l <every_option.out)" -eq 41 ] || { echo "FAIL every_option: not 41 taps"; failures=$((failures + 1)); }
-[ "$(wc -l <taps.txt)" -eq 41 ] || { echo "FAIL every_option: taps.txt"; failures=$((failures + 1)); }
+[ "$(wc -l <every_option.out)" -eq 41 ] || { fail "every_option: not 41 taps"; }
+[ "$(wc -l <taps.txt)" -eq 41 ] || { fail "every_option: taps.txt"; }
 contains every_option every_option.out "0x"
 [ "$(stat -c %s state.bin)" -eq $((1469 + 8 * 41)) ] ||
-    { echo "FAIL every_option: state size"; failures=$((failures + 1)); }
+    { fail "every_option: state size"; }
 
 # The state of one run, loaded by the next without a design, gives the same taps and texts.
 expect reload 0 --rate 48000 --load-state state.bin --no-update --print --hex --save-state again.bin
-cmp -s every_option.out reload.out || { echo "FAIL reload: taps differ"; failures=$((failures + 1)); }
-cmp -s state.bin again.bin || { echo "FAIL reload: state differs"; failures=$((failures + 1)); }
+cmp -s every_option.out reload.out || { fail "reload: taps differ"; }
+cmp -s state.bin again.bin || { fail "reload: state differs"; }
 
 # A long design, interrupted as soon as its first iteration shows: it ends at its next iteration,
 # as the dialog's stop does, with the taps of that iteration.
@@ -69,15 +73,15 @@ stopped=$?
 contains stop stop.err "stopped by Ctrl-C"
 contains stop stop.err "status: OK.."
 contains stop stop.err "engine |delta|: not shown for a stopped design"
-[ "$stopped" -eq 0 ] || { echo "FAIL stop: exit $stopped"; cat stop.err; failures=$((failures + 1)); }
+[ "$stopped" -eq 0 ] || { fail "stop: exit $stopped"; cat stop.err; }
 [ "$(grep -c '^progress: [0-9]*$' stop.err)" -le 2 ] ||
-    { echo "FAIL stop: ran on after the stop"; failures=$((failures + 1)); }
+    { fail "stop: ran on after the stop"; }
 
 # --json: one object, its taps those that --print --hex pulls, its report and outcome those of the
 # design; --print adds nothing to it.
 expect json 0 --order 41 --edges 0,4000,6000,22050 --desired 1,0 --json --print
 expect json_hex 0 --order 41 --edges 0,4000,6000,22050 --desired 1,0 --print --hex
-python3 - json.out json_hex.out <<'PY' || { echo "FAIL json"; failures=$((failures + 1)); }
+python3 - json.out json_hex.out <<'PY' || { fail "json"; }
 import json, sys
 d = json.load(open(sys.argv[1]))
 hexes = open(sys.argv[2]).read().split()
@@ -101,7 +105,7 @@ PY
 # first length that meets both figures, and the report of that design meets them.
 expect auto 0 --edges 0,4410,5733,22050 --desired 1,0 --order auto --ripple 0.05,75 --json
 contains auto auto.err "falls short"
-python3 - auto.out <<'PY' || { echo "FAIL auto"; failures=$((failures + 1)); }
+python3 - auto.out <<'PY' || { fail "auto"; }
 import json, sys
 d = json.load(open(sys.argv[1]))
 search = d["lengthSearch"]
@@ -123,7 +127,7 @@ contains auto_figures auto_figures.err "one ripple figure is needed for every ba
 expect response_png 0 --response readable.png
 [ "$(head -c 24 readable.png | od -An -tx1 | tr -d ' \n')" = \
     89504e470d0a1a0a0000000d49484452000004b0000002bc ] ||
-    { echo "FAIL response_png: no 1200x700 PNG"; failures=$((failures + 1)); }
+    { fail "response_png: no 1200x700 PNG"; }
 expect response_svg 0 --response readable.svg
 contains response_svg readable.svg "<svg"
 contains response_svg readable.svg 'width="1200'
@@ -132,7 +136,12 @@ contains response_bad response_bad.err ".png or .svg"
 expect freqz 0 --freqz 5
 [ "$(wc -l <freqz.out)" -eq 5 ] && [ "$(head -1 freqz.out | cut -d' ' -f1)" = 0.000000 ] &&
     [ "$(tail -1 freqz.out | cut -d' ' -f1)" = 22050.000000 ] ||
-    { echo "FAIL freqz"; cat freqz.out; failures=$((failures + 1)); }
+    { fail "freqz"; cat freqz.out; }
 
-echo "$((17 - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+groups=17
+broken=0
+if [ ${#failed[@]} -gt 0 ]; then
+    broken=$(printf '%s\n' "${failed[@]}" | sort -u | wc -l)
+fi
+echo "$((groups - broken)) passed, $broken failed"
+[ "$broken" -eq 0 ]
