@@ -80,8 +80,8 @@ void RunDesign(DesignTarget& target, DesignReporter& reporter) {
             return;
         }
         WatchingReporter watching(reporter);
-        RunExchange(std::span<double>(arrays.impulseResponse),
-                    n, bands, std::span<double, kEdgeCount>(arrays.edges.data(), kEdgeCount),
+        RunExchange(std::span<double>(arrays.impulseResponse), n, bands,
+                    std::span<double, kEdgeCount>(arrays.edges.data(), kEdgeCount),
                     std::span<const double, kMaxBands>(arrays.desired.data(), kMaxBands),
                     std::span<const double, kMaxBands>(arrays.weights.data(), kMaxBands),
                     settings.filterType, watching, settings.gridDensity);

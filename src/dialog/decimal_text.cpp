@@ -94,8 +94,7 @@ double ReadLeadingNumber(std::string_view text) {
                 found = true;
             }
         }
-        value = found && firstDigitPower + exponent > 0 ? std::numeric_limits<double>::max()
-                                                        : 0.0;
+        value = found && firstDigitPower + exponent > 0 ? std::numeric_limits<double>::max() : 0.0;
     } else if (result.ec != std::errc()) {
         value = 0.0;
     }
@@ -115,9 +114,8 @@ std::int32_t ReadLeadingInteger(std::string_view text) {
         magnitude = std::min<std::int64_t>(magnitude * 10 + (text[at] - '0'), kLimit);
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace zarni::dialog

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "design/fixed_format.h"
-#include "design/run_design.h"
 #include "design/design_failure.h"
 #include "design/failure_texts.h"
+#include "design/fixed_format.h"
+#include "design/run_design.h"
 #include "design/stop_request.h"
 #include "dialog/control_ids.h"
 #include "dialog/decimal_text.h"
@@ -164,8 +164,8 @@ bool PropDialog::OnInitDialog() {
     filterTypeField_.SetText("1");
     bandsField_.SetText("2");
     gridDensityField_.SetText("16");
-    const char* const edgeTexts[kEdgeCount] = {"0", "5000", "9000", nyquist.c_str(), "",
-                                               "",  "",     "",     "",              ""};
+    const char* const edgeTexts[kEdgeCount] = {"0", "5000", "9000", nyquist.c_str(), "", "", "",
+                                               "",  "",     ""};
     for (int i = 0; i < kEdgeCount; ++i) {
         edgeFields_[i].SetText(edgeTexts[i]);
     }
@@ -322,8 +322,8 @@ void PropDialog::ApplySampleRate(std::int32_t sampleRate) {
 }
 
 void PropDialog::ApplyLengthMode() {
-    const auto mode = static_cast<std::int32_t>(
-        ListItemData(kLengthModeList, SelectedListItem(kLengthModeList)));
+    const auto mode =
+        static_cast<std::int32_t>(ListItemData(kLengthModeList, SelectedListItem(kLengthModeList)));
     std::int32_t length = 1;
     std::int32_t flags = 0;
     const std::int32_t inputs = owner_.GetInputCount();
@@ -340,8 +340,7 @@ void PropDialog::ApplyLengthMode() {
         } else {
             if ((mode & plugin::kFamilyFixed) != 0 || (mode & plugin::kFamilyVarLen) != 0) {
                 EnableItem(kLengthField, true);
-                const std::int32_t typed =
-                    ReadLeadingInteger(ItemText(kLengthField, kLengthChars));
+                const std::int32_t typed = ReadLeadingInteger(ItemText(kLengthField, kLengthChars));
                 if (typed < kShortestStream) {
                     length = kShortestStream;
                     lengthField_.SetText("2");

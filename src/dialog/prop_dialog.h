@@ -92,8 +92,8 @@ class PropDialog final : public platform::Dialog,
     CEditExt desiredFields_[design::kMaxBands];
     CEditExt weightFields_[design::kMaxBands];
     std::unique_ptr<display::Graph> plotWindow_;
-    bool plotShown = false;        // the plot panel is in view
-    bool closeRequested = false;   // between the frame's close command and its Cancel
+    bool plotShown = false;       // the plot panel is in view
+    bool closeRequested = false;  // between the frame's close command and its Cancel
 };
 
 // Makes an instance's dialog and its window; throws when the window cannot be created.

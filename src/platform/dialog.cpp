@@ -35,8 +35,7 @@ bool Dialog::OnInitDialog() {
     return true;
 }
 
-std::intptr_t Dialog::DispatchMessage(MessageId id, std::uintptr_t wParam,
-                                      std::intptr_t lParam) {
+std::intptr_t Dialog::DispatchMessage(MessageId id, std::uintptr_t wParam, std::intptr_t lParam) {
     // A window procedure is the window system's frame: nothing may unwind through it.
     try {
         return WindowProc(id, wParam, lParam);

@@ -57,7 +57,8 @@ void WatchTexts(NativeWindow dialog, TextWatch watch, void* context);
 
 // The answer the next save-file dialog gets: a full path to confirm, or nothing to cancel.
 void AnswerNextSaveFileDialog(std::optional<std::string> path);
-// What the last save-file dialog was opened with (title and initial directory), and how many opened.
+// What the last save-file dialog was opened with (title and initial directory), and how many
+// opened.
 struct SaveFileDialogSeen {
     std::int32_t count = 0;
     std::string title;

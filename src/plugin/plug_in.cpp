@@ -5,11 +5,11 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/module_state.h"
 #include "plugin/coefficient_exchange.h"
 #include "plugin/effect_name.h"
 #include "plugin/pin_format.h"
 #include "plugin/saved_state.h"
-#include "platform/module_state.h"
 
 namespace zarni::plugin {
 namespace {

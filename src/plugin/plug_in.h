@@ -71,7 +71,7 @@ class PlugIn final : public VornEffect, public design::DesignTarget {
     design::DesignSettings designSettings;
     std::string outputPath;  // the coefficient text file; empty until set
     CoefficientStore coefficientStore;
-    bool started = false;  // set by Start, cleared by Stop; informational
+    bool started = false;         // set by Start, cleared by Stop; informational
     std::int32_t sampleRate = 0;  // Hz, as the host last gave it
 
   private:

@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto instance = host->Create();
-    const zarni::platform::NativeWindow dialog = *instance ? instance->Editor()
-                                                           : zarni::platform::NativeWindow{};
+    const zarni::platform::NativeWindow dialog =
+        *instance ? instance->Editor() : zarni::platform::NativeWindow{};
     if (dialog.handle == nullptr) {
         std::fprintf(stderr, "the instance has no dialog\n");
         return 1;

@@ -59,10 +59,10 @@ struct Window;
 
 struct ChildWindow::Impl {
     ChildWindowStyle style;
-    Rect client;                        // left and top 0
-    WindowHandler* handler = nullptr;   // not owned; null once the window is going away
-    cairo_surface_t* screen = nullptr;  // what the client area shows, owned
-    headless::Window* window = nullptr; // its window in the window system, when it has a parent
+    Rect client;                         // left and top 0
+    WindowHandler* handler = nullptr;    // not owned; null once the window is going away
+    cairo_surface_t* screen = nullptr;   // what the client area shows, owned
+    headless::Window* window = nullptr;  // its window in the window system, when it has a parent
 };
 
 }  // namespace zarni::platform

@@ -168,8 +168,8 @@ void ForwardText(void* binding, headless::Window* window, const std::string& tex
 void WatchTexts(NativeWindow dialog, TextWatch watch, void* context) {
     static TextWatchBinding binding;
     binding = TextWatchBinding{watch, context};
-    headless::ObserveTexts(headless::FromHandle(dialog.handle), watch != nullptr ? ForwardText : nullptr,
-                           &binding);
+    headless::ObserveTexts(headless::FromHandle(dialog.handle),
+                           watch != nullptr ? ForwardText : nullptr, &binding);
 }
 
 void AnswerNextSaveFileDialog(std::optional<std::string> path) {
