@@ -15,9 +15,9 @@ namespace zarni::platform {
 // Dialog::WindowProc first and the system's dialog procedure only through DefaultWindowProc.
 struct Dialog::Impl {
     Dialog* owner = nullptr;
-    HWND hwnd = nullptr;           // null before creation and once destroyed
-    WNDPROC original = nullptr;    // the dialog class's own window procedure
-    bool initFailed = false;       // OnInitDialog threw: the creation fails
+    HWND hwnd = nullptr;         // null before creation and once destroyed
+    WNDPROC original = nullptr;  // the dialog class's own window procedure
+    bool initFailed = false;     // OnInitDialog threw: the creation fails
 
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -110,8 +110,7 @@ INT_PTR CALLBACK Dialog::Impl::DialogProc(HWND hwnd, UINT message, WPARAM /*wPar
     }
 }
 
-LRESULT CALLBACK Dialog::Impl::SubclassProc(HWND hwnd, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
+LRESULT CALLBACK Dialog::Impl::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Impl* impl = ImplOf(hwnd);
     if (impl == nullptr) {
         return DefDlgProcA(hwnd, message, wParam, lParam);
@@ -177,9 +176,9 @@ bool Dialog::Create() {
     impl_ = std::make_unique<Impl>();
     impl_->owner = this;
     const std::uint64_t failuresBefore = HandlerFailures();
-    const HWND hwnd = CreateDialogParamA(win32::ModuleInstance(), MAKEINTRESOURCEA(templateId_),
-                                         nullptr, Impl::DialogProc,
-                                         reinterpret_cast<LPARAM>(impl_.get()));
+    const HWND hwnd =
+        CreateDialogParamA(win32::ModuleInstance(), MAKEINTRESOURCEA(templateId_), nullptr,
+                           Impl::DialogProc, reinterpret_cast<LPARAM>(impl_.get()));
     // A handler that failed while the dialog was made (its plot window, a field) leaves a dialog
     // that is not whole.
     const bool partFailed = HandlerFailures() != failuresBefore;
@@ -247,7 +246,8 @@ std::int32_t Dialog::AddListItem(std::int32_t id, std::string_view text) {
         return -1;
     }
     const std::string copy(text);
-    const LRESULT index = SendMessageA(item, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+    const LRESULT index =
+        SendMessageA(item, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(copy.c_str()));
     return index < 0 ? -1 : static_cast<std::int32_t>(index);
 }
 
@@ -328,8 +328,7 @@ void Dialog::BindEdit(std::int32_t id, EditControl& edit) {
     edit.AttachWindow(NativeWindow{item}, id, original);
 }
 
-std::intptr_t Dialog::DefaultWindowProc(MessageId id, std::uintptr_t wParam,
-                                        std::intptr_t lParam) {
+std::intptr_t Dialog::DefaultWindowProc(MessageId id, std::uintptr_t wParam, std::intptr_t lParam) {
     if (impl_ == nullptr || impl_->hwnd == nullptr || impl_->original == nullptr) {
         return 0;
     }

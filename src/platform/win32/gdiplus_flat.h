@@ -88,16 +88,15 @@ Status WINAPI GdipDeleteStringFormat(GpStringFormat* format);
 Status WINAPI GdipSetStringFormatAlign(GpStringFormat* format, int alignment);
 Status WINAPI GdipSetStringFormatLineAlign(GpStringFormat* format, int alignment);
 
-Status WINAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride, int format,
-                                        BYTE* scan0, GpImage** bitmap);
+Status WINAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride, int format, BYTE* scan0,
+                                        GpImage** bitmap);
 Status WINAPI GdipSaveImageToFile(GpImage* image, const WCHAR* file, const CLSID* encoder,
                                   const void* parameters);
 Status WINAPI GdipDisposeImage(GpImage* image);
 }
 
 // Packs a colour as GDI+ takes it.
-constexpr Argb ToArgb(std::uint8_t alpha, std::uint8_t red, std::uint8_t green,
-                      std::uint8_t blue) {
+constexpr Argb ToArgb(std::uint8_t alpha, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return (static_cast<Argb>(alpha) << 24) | (static_cast<Argb>(red) << 16) |
            (static_cast<Argb>(green) << 8) | blue;
 }

@@ -41,8 +41,8 @@ void Graphics::Clear(Color color) {
 
 void Graphics::SetAntiAlias(bool on) {
     if (impl_->graphics != nullptr) {
-        gdiplus::GdipSetSmoothingMode(impl_->graphics, on ? gdiplus::kSmoothingModeAntiAlias
-                                                          : gdiplus::kSmoothingModeNone);
+        gdiplus::GdipSetSmoothingMode(
+            impl_->graphics, on ? gdiplus::kSmoothingModeAntiAlias : gdiplus::kSmoothingModeNone);
     }
 }
 

@@ -122,11 +122,10 @@ bool OffscreenImage::WritePng(const std::string& path) const {
         return false;
     }
     gdiplus::GpImage* bitmap = nullptr;
-    if (gdiplus::GdipCreateBitmapFromScan0(impl_->width, impl_->height,
-                                           impl_->width * static_cast<INT>(sizeof(std::uint32_t)),
-                                           gdiplus::kPixelFormat32bppArgb,
-                                           reinterpret_cast<BYTE*>(impl_->bits),
-                                           &bitmap) != gdiplus::kOk) {
+    if (gdiplus::GdipCreateBitmapFromScan0(
+            impl_->width, impl_->height, impl_->width * static_cast<INT>(sizeof(std::uint32_t)),
+            gdiplus::kPixelFormat32bppArgb, reinterpret_cast<BYTE*>(impl_->bits),
+            &bitmap) != gdiplus::kOk) {
         return false;
     }
     const std::wstring file = win32::Widen(path);

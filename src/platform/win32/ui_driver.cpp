@@ -63,13 +63,14 @@ thread_local SaveFileScript script;
 bool IsSaveFileDialog(HWND hwnd) {
     char className[16] = {};
     GetClassNameA(hwnd, className, sizeof className);
-    return lstrcmpA(className, kDialogClass) == 0 &&
-           (GetDlgItem(hwnd, kFileNameCombo) != nullptr || GetDlgItem(hwnd, kFileNameEdit) != nullptr);
+    return lstrcmpA(className, kDialogClass) == 0 && (GetDlgItem(hwnd, kFileNameCombo) != nullptr ||
+                                                      GetDlgItem(hwnd, kFileNameEdit) != nullptr);
 }
 
 std::string CommonDialogText(HWND hwnd, UINT message) {
     std::string text(kTextChars, '\0');
-    const LRESULT got = SendMessageA(hwnd, message, kTextChars, reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT got =
+        SendMessageA(hwnd, message, kTextChars, reinterpret_cast<LPARAM>(text.data()));
     if (got <= 0) {
         return {};
     }

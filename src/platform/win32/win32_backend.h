@@ -13,12 +13,12 @@
 namespace zarni::platform {
 
 struct OffscreenImage::Impl {
-    HDC dc = nullptr;              // memory DC with bitmap selected, owned
-    HBITMAP bitmap = nullptr;      // 32-bit top-down DIB section, owned
-    HGDIOBJ previous = nullptr;    // the DC's bitmap before ours
-    std::uint32_t* bits = nullptr; // width × height pixels, 0xAARRGGBB, owned by bitmap
-    std::int32_t width = 0;        // pixels
-    std::int32_t height = 0;       // pixels
+    HDC dc = nullptr;               // memory DC with bitmap selected, owned
+    HBITMAP bitmap = nullptr;       // 32-bit top-down DIB section, owned
+    HGDIOBJ previous = nullptr;     // the DC's bitmap before ours
+    std::uint32_t* bits = nullptr;  // width × height pixels, 0xAARRGGBB, owned by bitmap
+    std::int32_t width = 0;         // pixels
+    std::int32_t height = 0;        // pixels
 };
 
 struct FontFamily::Impl {
@@ -32,9 +32,9 @@ struct GraphicsPath::Impl {
 };
 
 struct ChildWindow::Impl {
-    HWND hwnd = nullptr;              // null once destroyed
-    ChildWindow* owner = nullptr;     // the object that wraps this window
-    WindowHandler* handler = nullptr; // not owned; null once the window is going away
+    HWND hwnd = nullptr;               // null once destroyed
+    ChildWindow* owner = nullptr;      // the object that wraps this window
+    WindowHandler* handler = nullptr;  // not owned; null once the window is going away
     ChildWindowStyle style;
 };
 
