@@ -1,5 +1,16 @@
 // Correctly rounded cos and sin.
 //
+// Steps path, 2^-27 <= |x| < 2^19: x = m*pi/1024 + t with pi/1024 = Q1 + Q2 + Q3 + Q4 (Q1, Q2, Q3
+// of 24 bits, so m*Q1, m*Q2, m*Q3 are exact for m < 2^29 and x - m*Q1 is exact), t = hi + lo with
+// |hi| <= pi/2048 (1 + 2^-23), |lo| <= 2^-56 and an error below 2^-105. m gives the quarter turn
+// and j = m mod 512; the result is sin(b + t) or cos(b + t) = sin(b' - t) for b = j*pi/1024,
+// b' = pi/2 - b: A = sin of that angle, B = +-cos of it from a table of sin(j*pi/1024) (hi + lo
+// and the 26-bit head), then the same sum as the fast path below with |t| <= 1/512 and A >= 2|t|,
+// so its bound holds (the terms of lo stay below 2^-75 of the result); the reduction error (below
+// 2^-100 in the test) is below 2^-90 of the result (A >= sin(pi/1024)). A = 0 (near a multiple of
+// pi/2, where the result is about t) goes to the fast path, which keeps the relative accuracy of
+// tiny results.
+//
 // Fast path. |x| < 2^19: x = k*pi/2 + r with pi/2 = P1 + P2 + P3 + P4 (P1, P2, P3 of at most 33
 // bits, so k*P1, k*P2 and k*P3 are exact and x - k*P1 is exact), r = hi + lo with an error below
 // 2^-103 |r| + 2^-132. Larger |x|: r from the fixed-point reduction of the slow path with four
@@ -208,6 +219,66 @@ DoubleDouble kernel(double hi, double lo, bool cosine) {
     return flipSign(evaluateExactly(ax, cosine), negative);
 }
 
+constexpr double kInvStep = 0x1.45f306dc9c883p+8;  // 1024/pi
+constexpr double kStep1 = 0x1.921fb6p-9;           // pi/1024 = kStep1 + ... + kStep4 (Q1 ... Q4)
+constexpr double kStep2 = -0x1.777a5cp-34;
+constexpr double kStep3 = -0x1.ee59dap-59;
+constexpr double kStep4 = 0x1.98a2e03707345p-86;
+constexpr double kStepReductionError = 0x1p-100;
+constexpr std::uint64_t kStepMask = sincos_tables::kQuarterSteps - 1;
+constexpr int kStepBits = 9;
+
+// The result for |x| = ax, 2^-27 <= ax < 2^19, negated when `negative`, by steps of pi/1024.
+[[gnu::always_inline]] inline double evaluateBySteps(double ax, bool cosine, bool negative) {
+    namespace tb = sincos_tables;
+    const double shifted = ax * kInvStep + kRoundShift;
+    const double m = shifted - kRoundShift;
+    const double r1 = ax - m * kStep1;
+    const DoubleDouble s1 = twoSum(r1, -(m * kStep2));
+    const DoubleDouble s2 = twoSum(s1.hi, -(m * kStep3));
+    const double th = s2.hi;
+    const double tl = (s1.lo + s2.lo) - m * kStep4;
+    const std::uint64_t steps = std::bit_cast<std::uint64_t>(shifted);
+    const std::uint64_t j = steps & kStepMask;
+    // cos(y) = sin(y + pi/2): one more quarter turn.
+    const std::uint64_t q = (steps >> kStepBits) + (cosine ? 1U : 0U);
+    const bool odd = (q & 1U) != 0;
+    // Quarter turn q plus j steps plus t: sin(b + t) with b = j steps (q even) or
+    // cos(b - t) = sin(b' - t) with b' = 512 - j steps (q odd).
+    const std::uint64_t ia = odd ? tb::kQuarterSteps - j : j;
+    if (ia == 0) [[unlikely]] {
+        return evaluate(ax, cosine, negative);
+    }
+    const tb::SinPoint& pa = tb::kSinSteps[ia];
+    const tb::SinPoint& pb = tb::kSinSteps[tb::kQuarterSteps - ia];
+    const std::uint64_t signB = static_cast<std::uint64_t>(odd) << 63;
+    const double aHi = pa[tb::kHi];
+    const double aLo = pa[tb::kLo];
+    const double bHi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kHi]) ^ signB);
+    const double bLo = std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kLo]) ^ signB);
+    const double bHead = std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kHead]) ^ signB);
+    const double z = th * th;
+    const double z2 = z * z;
+    const double c = -0.5 * z + z2 * (1.0 / 24.0 - z * (1.0 / 720.0));  // cos th - 1
+    const double s =
+        th * (z * (-1.0 / 6.0) + z2 * (1.0 / 120.0 - z * (1.0 / 5040.0)));  // sin th - th
+    const double tHead = (th + kHeadShift) - kHeadShift;
+    const double tTail = th - tHead;
+    const DoubleDouble sum = fastTwoSum(aHi, bHead * tHead);
+    const double cross = (bHi - bHead) * tHead + bHi * tTail;
+    const double fromLo = tl * (bHi * (1.0 - 0.5 * z) - aHi * th);
+    const double tableLo = aLo + bLo * th;
+    const double low = (aHi * c + bHi * s) + ((sum.lo + cross) + (tableLo + fromLo));
+    const double bound = kStepReductionError + (kRelativeError + kRoundingSlack) * sum.hi;
+    const double below = sum.hi + (low - bound);
+    const double above = sum.hi + (low + bound);
+    const bool negate = ((q & 2U) != 0) != negative;
+    if (below == above) [[likely]] {
+        return flipSign(below, negate);
+    }
+    return flipSign(evaluateExactly(ax, cosine), negative);
+}
+
 constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000ULL;
 constexpr double kSinIsArgument = 0x1p-26;  // below it sin x rounds to x
 constexpr double kCosIsOne = 0x1p-27;       // below it cos x rounds to 1
@@ -223,7 +294,7 @@ double cos(double x) {
     if (ax < kCosIsOne) {
         return 1.0;
     }
-    return evaluate(ax, true, false);
+    return ax < kCodyWaiteLimit ? evaluateBySteps(ax, true, false) : evaluate(ax, true, false);
 }
 
 double sin(double x) {
@@ -235,7 +306,8 @@ double sin(double x) {
     if (ax < kSinIsArgument) {
         return x;
     }
-    return evaluate(ax, false, x < 0.0);
+    return ax < kCodyWaiteLimit ? evaluateBySteps(ax, false, x < 0.0)
+                                : evaluate(ax, false, x < 0.0);
 }
 
 }  // namespace zarni::design
