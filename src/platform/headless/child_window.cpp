@@ -47,13 +47,13 @@ std::unique_ptr<ChildWindow> ChildWindow::Create(const ChildWindowStyle& style,
     // Under a window of the window system the client area's pixels are the window system's, so
     // that whoever holds the parent's handle sees what the window shows.
     if (headless::Window* parent = headless::FromHandle(style.parent.handle); parent != nullptr) {
-        headless::WindowSpec spec;
-        spec.parent = parent;
-        spec.id = style.controlId;
-        spec.text = style.text;
-        spec.rect = style.placement;
-        spec.visible = style.visible;
-        impl->window = headless::CreateWindow(spec);
+        headless::WindowSetup setup;
+        setup.parent = parent;
+        setup.id = style.controlId;
+        setup.text = style.text;
+        setup.rect = style.placement;
+        setup.visible = style.visible;
+        impl->window = headless::CreateWindow(setup);
     }
     const std::int32_t width = impl->client.right;
     const std::int32_t height = impl->client.bottom;

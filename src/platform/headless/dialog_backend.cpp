@@ -56,7 +56,7 @@ headless::Window* Item(const Dialog::Impl* impl, std::int32_t id) {
 bool CreateControls(const DialogTemplate& tmpl, headless::Window* dialog) {
     for (std::size_t i = 0; i < tmpl.controlCount; ++i) {
         const ControlTemplate& control = tmpl.controls[i];
-        headless::WindowSpec item;
+        headless::WindowSetup item;
         item.windowClass = ClassFor(control.kind);
         item.parent = dialog;
         item.id = control.id;
@@ -94,15 +94,15 @@ bool Dialog::Create() {
     if (tmpl == nullptr || impl_ != nullptr) {
         return false;
     }
-    headless::WindowSpec spec;
-    spec.windowClass = headless::WindowClass::Dialog;
-    spec.visible = false;
-    spec.frame = headless::kDialogFrame;
+    headless::WindowSetup setup;
+    setup.windowClass = headless::WindowClass::Dialog;
+    setup.visible = false;
+    setup.frame = headless::kDialogFrame;
     const Rect client = headless::DialogUnitsToPixels(tmpl->x, tmpl->y, tmpl->width, tmpl->height);
-    spec.rect = Rect{client.left, client.top, client.right + spec.frame.left + spec.frame.right,
-                     client.bottom + spec.frame.top + spec.frame.bottom};
+    setup.rect = Rect{client.left, client.top, client.right + setup.frame.left + setup.frame.right,
+                      client.bottom + setup.frame.top + setup.frame.bottom};
     auto impl = std::make_unique<Impl>();
-    impl->window = headless::CreateWindow(spec);
+    impl->window = headless::CreateWindow(setup);
     if (impl->window == nullptr) {
         return false;
     }

@@ -8,7 +8,7 @@
 namespace zarni::platform::headless {
 
 struct Window {
-    WindowSpec spec;
+    WindowSetup setup;
     std::vector<Window*> children;
     Procedure procedure = nullptr;  // null: the class's own handling
     void* owner = nullptr;
@@ -56,14 +56,14 @@ bool IsLive(const Window* window) {
 }
 
 Window* TopLevel(Window* window) {
-    while (window != nullptr && window->spec.parent != nullptr) {
-        window = window->spec.parent;
+    while (window != nullptr && window->setup.parent != nullptr) {
+        window = window->setup.parent;
     }
     return window;
 }
 
 bool IsWithin(Window* window, Window* ancestor) {
-    for (; window != nullptr; window = window->spec.parent) {
+    for (; window != nullptr; window = window->setup.parent) {
         if (window == ancestor) {
             return true;
         }
@@ -72,9 +72,9 @@ bool IsWithin(Window* window, Window* ancestor) {
 }
 
 void NotifyParent(Window* window, std::int32_t notification) {
-    Window* parent = window->spec.parent;
+    Window* parent = window->setup.parent;
     if (parent != nullptr) {
-        Send(parent, kMessageCommand, MakeCommand(window->spec.id, notification),
+        Send(parent, kMessageCommand, MakeCommand(window->setup.id, notification),
              reinterpret_cast<std::intptr_t>(window));
     }
 }
@@ -83,10 +83,10 @@ std::intptr_t EditDefault(Window* window, MessageId id, std::uintptr_t wParam) {
     switch (id) {
         case kMessageChar: {
             const auto c = static_cast<unsigned char>(wParam);
-            if (window->spec.readOnly) {
+            if (window->setup.readOnly) {
                 return 0;
             }
-            std::string& text = window->spec.text;
+            std::string& text = window->setup.text;
             if (c == kBackspace) {
                 if (window->selectAll) {
                     text.clear();
@@ -119,11 +119,11 @@ std::intptr_t EditDefault(Window* window, MessageId id, std::uintptr_t wParam) {
 }
 
 std::intptr_t ButtonDefault(Window* window, MessageId id) {
-    if (id != kMessageClick || !window->spec.enabled) {
+    if (id != kMessageClick || !window->setup.enabled) {
         return 0;
     }
     SetFocus(window);
-    if (window->spec.windowClass == WindowClass::CheckBox) {
+    if (window->setup.windowClass == WindowClass::CheckBox) {
         window->checked = !window->checked;
     }
     NotifyParent(window, kNotifyClicked);
@@ -150,18 +150,18 @@ void Forget(Window* window) {
 
 }  // namespace
 
-Window* CreateWindow(const WindowSpec& spec) {
-    if (spec.parent != nullptr && !IsLive(spec.parent)) {
+Window* CreateWindow(const WindowSetup& setup) {
+    if (setup.parent != nullptr && !IsLive(setup.parent)) {
         return nullptr;
     }
     auto window = std::make_unique<Window>();
-    window->spec = spec;
+    window->setup = setup;
     // Owned until both records hold it, so that running out of memory between them loses nothing.
     auto& live = TheState().live;
     live.insert(window.get());
-    if (spec.parent != nullptr) {
+    if (setup.parent != nullptr) {
         try {
-            spec.parent->children.push_back(window.get());
+            setup.parent->children.push_back(window.get());
         } catch (...) {
             live.erase(window.get());
             throw;
@@ -174,7 +174,7 @@ void DestroyWindow(Window* window) {
     if (!IsLive(window)) {
         return;
     }
-    if (Window* parent = window->spec.parent; parent != nullptr) {
+    if (Window* parent = window->setup.parent; parent != nullptr) {
         auto& siblings = parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
     }
@@ -194,7 +194,7 @@ Window* FromHandle(const void* handle) {
 }
 
 Window* Parent(Window* window) {
-    return IsLive(window) ? window->spec.parent : nullptr;
+    return IsLive(window) ? window->setup.parent : nullptr;
 }
 
 Window* Child(Window* parent, std::int32_t id) {
@@ -202,7 +202,7 @@ Window* Child(Window* parent, std::int32_t id) {
         return nullptr;
     }
     for (Window* child : parent->children) {
-        if (child->spec.id == id) {
+        if (child->setup.id == id) {
             return child;
         }
     }
@@ -210,25 +210,25 @@ Window* Child(Window* parent, std::int32_t id) {
 }
 
 std::int32_t Id(Window* window) {
-    return IsLive(window) ? window->spec.id : 0;
+    return IsLive(window) ? window->setup.id : 0;
 }
 
 WindowClass ClassOf(Window* window) {
-    return IsLive(window) ? window->spec.windowClass : WindowClass::Child;
+    return IsLive(window) ? window->setup.windowClass : WindowClass::Child;
 }
 
 std::string Text(Window* window) {
-    return IsLive(window) ? window->spec.text : std::string();
+    return IsLive(window) ? window->setup.text : std::string();
 }
 
 void SetText(Window* window, std::string_view text) {
     if (!IsLive(window)) {
         return;
     }
-    window->spec.text.assign(text);
+    window->setup.text.assign(text);
     window->selectAll = false;
     if (Window* top = TopLevel(window); top->textObserver != nullptr) {
-        top->textObserver(top->textObserverContext, window, window->spec.text);
+        top->textObserver(top->textObserverContext, window, window->setup.text);
     }
 }
 
@@ -240,26 +240,26 @@ void ObserveTexts(Window* topLevel, TextObserver observer, void* context) {
 }
 
 bool Enabled(Window* window) {
-    return IsLive(window) && window->spec.enabled;
+    return IsLive(window) && window->setup.enabled;
 }
 
 void SetEnabled(Window* window, bool enabled) {
     if (!IsLive(window)) {
         return;
     }
-    window->spec.enabled = enabled;
+    window->setup.enabled = enabled;
     if (!enabled && TheState().focus == window) {
         SetFocus(nullptr);
     }
 }
 
 bool Visible(Window* window) {
-    return IsLive(window) && window->spec.visible;
+    return IsLive(window) && window->setup.visible;
 }
 
 void SetVisible(Window* window, bool visible) {
     if (IsLive(window)) {
-        window->spec.visible = visible;
+        window->setup.visible = visible;
     }
 }
 
@@ -267,19 +267,19 @@ Rect WindowRect(Window* window) {
     if (!IsLive(window)) {
         return {};
     }
-    Rect r = window->spec.rect;
-    for (Window* p = window->spec.parent; p != nullptr; p = p->spec.parent) {
-        const Rect origin = p->spec.rect;
-        const std::int32_t dx = origin.left + p->spec.frame.left;
-        const std::int32_t dy = origin.top + p->spec.frame.top;
+    Rect r = window->setup.rect;
+    for (Window* p = window->setup.parent; p != nullptr; p = p->setup.parent) {
+        const Rect origin = p->setup.rect;
+        const std::int32_t dx = origin.left + p->setup.frame.left;
+        const std::int32_t dy = origin.top + p->setup.frame.top;
         r = Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
     }
     return r;
 }
 
 void MoveWindow(Window* window, const Rect& screenRect) {
-    if (IsLive(window) && window->spec.parent == nullptr) {
-        window->spec.rect = screenRect;
+    if (IsLive(window) && window->setup.parent == nullptr) {
+        window->setup.rect = screenRect;
     }
 }
 
@@ -326,7 +326,7 @@ void SelectItem(Window* list, std::int32_t index) {
     }
     const bool inRange = index >= 0 && index < static_cast<std::int32_t>(list->items.size());
     list->selection = inRange ? index : -1;
-    list->spec.text = inRange ? list->items[static_cast<std::size_t>(index)].first : "";
+    list->setup.text = inRange ? list->items[static_cast<std::size_t>(index)].first : "";
 }
 
 std::int32_t Selection(Window* list) {
@@ -356,7 +356,7 @@ std::intptr_t CallDefault(Window* window, MessageId id, std::uintptr_t wParam,
     if (!IsLive(window)) {
         return 0;
     }
-    switch (window->spec.windowClass) {
+    switch (window->setup.windowClass) {
         case WindowClass::Edit:
             return EditDefault(window, id, wParam);
         case WindowClass::PushButton:

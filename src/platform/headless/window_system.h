@@ -34,7 +34,7 @@ struct Window;
 using Procedure = std::intptr_t (*)(Window* window, void* owner, MessageId id,
                                     std::uintptr_t wParam, std::intptr_t lParam);
 
-struct WindowSpec {
+struct WindowSetup {
     WindowClass windowClass = WindowClass::Child;
     Window* parent = nullptr;  // null for a top-level window
     std::int32_t id = 0;
@@ -48,7 +48,7 @@ struct WindowSpec {
 };
 
 // Creation and lookup. Handles are the Window pointers; FromHandle is null for one that is gone.
-Window* CreateWindow(const WindowSpec& spec);
+Window* CreateWindow(const WindowSetup& setup);
 void DestroyWindow(Window* window);
 Window* FromHandle(const void* handle);
 Window* Parent(Window* window);
