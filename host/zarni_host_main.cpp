@@ -64,7 +64,6 @@ constexpr std::int32_t kEdgeFields[10] = {6012, 6014, 6015, 6016, 6017,
 constexpr std::int32_t kDesiredFields[5] = {6021, 6022, 6023, 6024, 6034};
 constexpr std::int32_t kWeightFields[5] = {6025, 6026, 6027, 6028, 6036};
 
-constexpr std::int32_t kMultibandType = 1;
 constexpr char kFinishedText[] = "OK..";
 constexpr char kMayBeBadText[] = "Results may be bad.";
 constexpr int kPinNameBytes = 64;
@@ -256,7 +255,7 @@ DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
         return Ending(kExitModuleFailed);
     }
     zarni::analysis::LengthSearchLimits limits;
-    limits.weightsFromFigures = start->settings.filterType == kMultibandType;
+    limits.weightsFromFigures = start->settings.filterType == zarni::design::kFilterMultiband;
     DesignOutcome last = Ending(kExitFailed);
     const auto designFunction = [&](const zarni::design::DesignSettings& trial) {
         zarni::analysis::TrialDesign designed;

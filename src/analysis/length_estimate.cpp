@@ -26,7 +26,6 @@ constexpr double kB2 = 0.51244;
 constexpr double kKaiserOffsetDb = 13.0;
 constexpr double kKaiserSlope = 14.6;
 
-constexpr std::int32_t kMultibandType = 1;
 constexpr std::int32_t kShortestSymmetric = 1;
 constexpr std::int32_t kShortestAntisymmetric = 2;
 // Estimates above this are held here; the search bounds its lengths anyway.
@@ -82,7 +81,7 @@ std::optional<LengthEstimate> EstimateLength(const design::DesignSettings& setti
             return std::nullopt;
         }
     }
-    const bool symmetric = settings.filterType == kMultibandType;
+    const bool symmetric = settings.filterType == design::kFilterMultiband;
 
     LengthEstimate estimate;
     double longest = 0;

@@ -9,7 +9,6 @@ namespace zarni::analysis {
 
 namespace {
 
-constexpr std::int32_t kMultibandType = 1;
 constexpr std::int32_t kDifferentiatorType = 2;
 constexpr double kDifferentiatorLevel = 0.0001;  // desired values above it get weight ÷ f
 constexpr double kNyquist = 0.5;
@@ -42,7 +41,7 @@ bool Acceptable(std::span<const double> taps, const design::DesignSettings& s,
     if (finePerStep < kFinePointsPerStep) {
         return Refuse(refusal, "the measuring grid is coarser than 16 points per grid step");
     }
-    if (s.filterType != kMultibandType && s.order < 2) {
+    if (s.filterType != design::kFilterMultiband && s.order < 2) {
         return Refuse(refusal, "an antisymmetric design needs at least 2 taps");
     }
     for (int b = 0; b < s.bandCount; ++b) {
@@ -66,7 +65,7 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
     if (!Acceptable(taps, settings, finePerStep, refusal)) {
         return std::nullopt;
     }
-    const bool symmetric = settings.filterType == kMultibandType;
+    const bool symmetric = settings.filterType == design::kFilterMultiband;
     const bool oddLength = settings.order % 2 != 0;
     const std::int64_t r = settings.order / 2 + (symmetric && oddLength ? 1 : 0);
 

@@ -9,7 +9,7 @@ namespace zarni::design {
 DesignCase DeriveCase(std::int32_t order, std::int32_t filterType, std::int32_t bandCount,
                       std::int32_t gridDensity, std::span<const double, kEdgeCount> edges) {
     DesignCase result;
-    result.symmetric = filterType == 1;
+    result.symmetric = filterType == kFilterMultiband;
     result.oddLength = order % 2 != 0;
     result.r = order / 2;
     if (result.oddLength && result.symmetric) {

@@ -7,6 +7,11 @@ namespace zarni::design {
 inline constexpr int kMaxBands = 5;
 inline constexpr int kEdgeCount = 2 * kMaxBands;
 
+// Values of DesignSettings::filterType.
+inline constexpr std::int32_t kFilterMultiband = 1;  // symmetric impulse response
+inline constexpr std::int32_t kFilterDifferentiator = 2;
+inline constexpr std::int32_t kFilterHilbert = 3;
+
 // The design inputs an effect instance holds. The saved state writes this record field by field,
 // so the widths are fixed.
 struct DesignSettings {

@@ -6,6 +6,7 @@
 
 #include "design/fixed_format.h"
 #include "dialog/control_ids.h"
+#include "dialog/field_limits.h"
 #include "dialog/prop_dialog.h"
 #include "display/graph.h"
 #include "plugin/coefficient_exchange.h"
@@ -19,15 +20,14 @@ namespace zarni::dialog {
 namespace {
 
 using design::kEdgeCount;
+using design::kFilterDifferentiator;
+using design::kFilterHilbert;
+using design::kFilterMultiband;
 using design::kMaxBands;
 
 constexpr std::int32_t kTicked = 1;
 constexpr std::uint8_t kPanelOpen = 1;
 constexpr std::size_t kStatusChars = plugin::kStatusAreaBytes - 1;
-constexpr double kLargestRaisedDesired = 2147483647;
-constexpr std::int32_t kFilterMultiband = 1;
-constexpr std::int32_t kFilterDifferentiator = 2;
-constexpr std::int32_t kFilterHilbert = 3;
 
 // The text of an area read from the stream: ended after the stored length (held to the area) and
 // at the area's last byte, then taken up to its first zero byte.

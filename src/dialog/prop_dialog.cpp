@@ -10,6 +10,7 @@
 #include "design/run_design.h"
 #include "design/stop_request.h"
 #include "dialog/control_ids.h"
+#include "dialog/field_limits.h"
 #include "dialog/decimal_text.h"
 #include "dialog/field_changed.h"
 #include "display/graph.h"
@@ -25,11 +26,11 @@ namespace zarni::dialog {
 namespace {
 
 using design::kEdgeCount;
+using design::kFilterDifferentiator;
+using design::kFilterHilbert;
+using design::kFilterMultiband;
 using design::kMaxBands;
 
-constexpr std::int32_t kFilterMultiband = 1;
-constexpr std::int32_t kFilterDifferentiator = 2;
-constexpr std::int32_t kFilterHilbert = 3;
 
 // Texts of a field are read as at most this many characters, the Length field's as 15.
 constexpr std::size_t kFieldChars = 31;
@@ -38,8 +39,6 @@ constexpr std::int32_t kLengthTypingLimit = 7;
 constexpr double kShortestLength = 2;
 constexpr double kLongestLength = 999999;
 constexpr std::int32_t kShortestStream = 2;
-// The desired values of differentiators and Hilbert transformers are whole numbers up to this.
-constexpr double kLargestRaisedDesired = 2147483647;
 constexpr std::size_t kDirectoryChars = 256;
 constexpr char kFileName[] = "IROut.txt";
 constexpr char kNoPathText[] = "....Set Path..";
@@ -322,8 +321,7 @@ void PropDialog::ApplySampleRate(std::int32_t sampleRate) {
 }
 
 void PropDialog::ApplyLengthMode() {
-    const auto mode =
-        static_cast<std::int32_t>(ListItemData(kLengthModeList, SelectedListItem(kLengthModeList)));
+    const std::int32_t mode = SelectedLengthMode();
     std::int32_t length = 1;
     std::int32_t flags = 0;
     const std::int32_t inputs = owner_.GetInputCount();
