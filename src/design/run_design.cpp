@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 #include "design/coefficient_file.h"
@@ -31,27 +30,6 @@ RunArrays& TheRunArrays() {
     return arrays;
 }
 
-// Passes every report on and notes whether the exchange ended in its other-failure text, which it
-// reports without raising.
-class WatchingReporter final : public DesignReporter {
-  public:
-    explicit WatchingReporter(DesignReporter& inner) : inner_(inner) {}
-
-    void ShowStatus(std::string_view text) override {
-        otherFailure = text == kOtherFailureText;
-        inner_.ShowStatus(text);
-    }
-    void ShowActivity(std::string_view text) override { inner_.ShowActivity(text); }
-    void ShowProgress(std::string_view text) override { inner_.ShowProgress(text); }
-    void ShowPathHint(std::string_view text) override { inner_.ShowPathHint(text); }
-    bool WriteFileWanted() override { return inner_.WriteFileWanted(); }
-
-    bool otherFailure = false;
-
-  private:
-    DesignReporter& inner_;
-};
-
 }  // namespace
 
 void RunDesign(DesignTarget& target, DesignReporter& reporter) {
@@ -79,15 +57,15 @@ void RunDesign(DesignTarget& target, DesignReporter& reporter) {
             reporter.ShowActivity(kEdgesRejectedActivity);
             return;
         }
-        WatchingReporter watching(reporter);
-        RunExchange(std::span<double>(arrays.impulseResponse), n, bands,
-                    std::span<double, kEdgeCount>(arrays.edges.data(), kEdgeCount),
-                    std::span<const double, kMaxBands>(arrays.desired.data(), kMaxBands),
-                    std::span<const double, kMaxBands>(arrays.weights.data(), kMaxBands),
-                    settings.filterType, watching, settings.gridDensity);
+        const bool designed =
+            RunExchange(std::span<double>(arrays.impulseResponse), n, bands,
+                        std::span<double, kEdgeCount>(arrays.edges.data(), kEdgeCount),
+                        std::span<const double, kMaxBands>(arrays.desired.data(), kMaxBands),
+                        std::span<const double, kMaxBands>(arrays.weights.data(), kMaxBands),
+                        settings.filterType, reporter, settings.gridDensity);
         // An exchange that failed without raising has left its taps unfinished: keep the
         // previous design.
-        if (watching.otherFailure) {
+        if (!designed) {
             return;
         }
         // The new store exists before the bracket opens, so running out of memory never leaves

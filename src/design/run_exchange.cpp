@@ -168,7 +168,7 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
 
 }  // namespace
 
-void RunExchange(std::span<double> impulseResponse, std::int32_t order, std::int32_t bandCount,
+bool RunExchange(std::span<double> impulseResponse, std::int32_t order, std::int32_t bandCount,
                  std::span<double, kEdgeCount> edges, std::span<const double, kMaxBands> desired,
                  std::span<const double, kMaxBands> weights, std::int32_t filterType,
                  DesignReporter& reporter, std::int32_t gridDensity) {
@@ -176,11 +176,13 @@ void RunExchange(std::span<double> impulseResponse, std::int32_t order, std::int
     try {
         Exchange(DesignWorkspace(), impulseResponse, order, bandCount, edges, desired, weights,
                  filterType, reporter, gridDensity);
+        return true;
     } catch (const DesignFailure& failure) {
         reporter.ReportFailure(failure.text());
         throw;
     } catch (...) {
         reporter.ReportFailure(kOtherFailureText);
+        return false;
     }
 }
 

@@ -21,8 +21,8 @@ inline constexpr std::int32_t kMaxIterations = 50;
 // DesignFailure is reported with ReportFailure and raised again; any other failure (the workspace
 // above its bound, the work above kMaxIterationDivisions, an exhausted resource, an impulse
 // response shorter than N) is reported as "Error!" and the call returns normally, leaving the
-// impulse response as it was.
-void RunExchange(std::span<double> impulseResponse, std::int32_t order, std::int32_t bandCount,
+// impulse response as it was. True when the taps were designed, false after "Error!".
+bool RunExchange(std::span<double> impulseResponse, std::int32_t order, std::int32_t bandCount,
                  std::span<double, kEdgeCount> edges, std::span<const double, kMaxBands> desired,
                  std::span<const double, kMaxBands> weights, std::int32_t filterType,
                  DesignReporter& reporter, std::int32_t gridDensity);
