@@ -1,7 +1,6 @@
 #include "plugin/plug_in.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
