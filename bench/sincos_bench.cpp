@@ -2,6 +2,7 @@
 // 2*pi*f and the k*x arguments of the impulse response. Compare ns per call of the pairs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -93,11 +94,18 @@ void BM_ResponseSinLibrary(benchmark::State& s) {
 
 }  // namespace
 
-BENCHMARK(BM_GridCosOurs);
-BENCHMARK(BM_GridCosLibrary);
-BENCHMARK(BM_GridSinOurs);
-BENCHMARK(BM_GridSinLibrary);
-BENCHMARK(BM_ResponseCosOurs);
-BENCHMARK(BM_ResponseCosLibrary);
-BENCHMARK(BM_ResponseSinOurs);
-BENCHMARK(BM_ResponseSinLibrary);
+// The least time of the repetitions: on a shared machine the other figures carry its noise.
+double least(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+#define SINCOS_BENCHMARK(f) BENCHMARK(f)->ComputeStatistics("min", least)
+
+SINCOS_BENCHMARK(BM_GridCosOurs);
+SINCOS_BENCHMARK(BM_GridCosLibrary);
+SINCOS_BENCHMARK(BM_GridSinOurs);
+SINCOS_BENCHMARK(BM_GridSinLibrary);
+SINCOS_BENCHMARK(BM_ResponseCosOurs);
+SINCOS_BENCHMARK(BM_ResponseCosLibrary);
+SINCOS_BENCHMARK(BM_ResponseSinOurs);
+SINCOS_BENCHMARK(BM_ResponseSinLibrary);

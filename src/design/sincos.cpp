@@ -38,6 +38,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "design/double_double.h"
 #include "design/sincos_fixed.h"
 #include "design/sincos_tables.h"
 
@@ -45,23 +46,9 @@ namespace zarni::design {
 namespace {
 
 namespace fx = sincos_fixed;
-
-struct DoubleDouble {
-    double hi;
-    double lo;
-};
-
-DoubleDouble twoSum(double a, double b) {
-    const double s = a + b;
-    const double bb = s - a;
-    return {s, (a - (s - bb)) + (b - bb)};
-}
-
-// Exact when |a| >= |b| or a = 0.
-DoubleDouble fastTwoSum(double a, double b) {
-    const double s = a + b;
-    return {s, b - (s - a)};
-}
+using double_double::DoubleDouble;
+using double_double::fastTwoSum;
+using double_double::twoSum;
 
 // The angle reduced by k quarter turns: x = k*pi/2 + hi + lo, within errorAbs.
 struct Reduced {
@@ -224,34 +211,146 @@ constexpr double kStep1 = 0x1.921fb6p-9;           // pi/1024 = kStep1 + ... + k
 constexpr double kStep2 = -0x1.777a5cp-34;
 constexpr double kStep3 = -0x1.ee59dap-59;
 constexpr double kStep4 = 0x1.98a2e03707345p-86;
+constexpr double kStep5 = -0x1.6fdb1f7759834p-140;  // the accurate try's fifth part
 constexpr double kStepReductionError = 0x1p-100;
+constexpr double kStepReductionRelative = 0x1p-103;
+constexpr double kStepReductionPerStep = 0x1p-136;  // times m
+constexpr double kLowRounding = 0x1p-51;            // of the sum with t's low part
 constexpr std::uint64_t kStepMask = sincos_tables::kQuarterSteps - 1;
 constexpr int kStepBits = 9;
 
-// The result for |x| = ax, 2^-27 <= ax < 2^19, negated when `negative`, by steps of pi/1024.
-[[gnu::always_inline]] inline double evaluateBySteps(double ax, bool cosine, bool negative) {
-    namespace tb = sincos_tables;
+// ax = m*pi/1024 + t: hi + lo1 + lo2 = ax - m*(Q1 + Q2 + Q3) exactly.
+struct StepReduction {
+    double m;
+    std::uint64_t steps;  // m in the low bits
+    double hi;
+    double lo1;
+    double lo2;
+};
+
+[[gnu::always_inline]] inline StepReduction reduceBySteps(double ax) {
     const double shifted = ax * kInvStep + kRoundShift;
     const double m = shifted - kRoundShift;
     const double r1 = ax - m * kStep1;
     const DoubleDouble s1 = twoSum(r1, -(m * kStep2));
     const DoubleDouble s2 = twoSum(s1.hi, -(m * kStep3));
-    const double th = s2.hi;
-    const double tl = (s1.lo + s2.lo) - m * kStep4;
-    const std::uint64_t steps = std::bit_cast<std::uint64_t>(shifted);
+    return {m, std::bit_cast<std::uint64_t>(shifted), s2.hi, s1.lo, s2.lo};
+}
+
+// The table entries of the steps path: quarter turn q plus j steps plus t is sin(b + t) with b =
+// j steps (q even) or cos(b - t) = sin(b' - t) with b' = 512 - j steps (q odd); A = sin b,
+// B = +-cos b is entry 512 - ia.
+struct StepAngle {
+    std::uint64_t q;
+    std::uint64_t ia;
+    std::uint64_t signB;
+};
+
+[[gnu::always_inline]] inline StepAngle stepAngle(std::uint64_t steps, bool cosine) {
     const std::uint64_t j = steps & kStepMask;
     // cos(y) = sin(y + pi/2): one more quarter turn.
     const std::uint64_t q = (steps >> kStepBits) + (cosine ? 1U : 0U);
     const bool odd = (q & 1U) != 0;
-    // Quarter turn q plus j steps plus t: sin(b + t) with b = j steps (q even) or
-    // cos(b - t) = sin(b' - t) with b' = 512 - j steps (q odd).
-    const std::uint64_t ia = odd ? tb::kQuarterSteps - j : j;
-    if (ia == 0) [[unlikely]] {
-        return evaluate(ax, cosine, negative);
+    return {q, odd ? sincos_tables::kQuarterSteps - j : j, static_cast<std::uint64_t>(odd) << 63};
+}
+
+constexpr double kInv6 = 0x1.5555555555555p-3;  // 1/6 = kInv6 + kInv6Lo
+constexpr double kInv6Lo = 0x1.5555555555555p-57;
+constexpr double kInv24 = 0x1.5555555555555p-5;
+constexpr double kInv24Lo = 0x1.5555555555555p-59;
+constexpr double kInv120 = 0x1.1111111111111p-7;
+constexpr double kInv120Lo = 0x1.1111111111111p-63;
+constexpr double kAccurateRelative = 0x1p-96;
+constexpr double kAccurateAbsolute = 0x1p-155;
+
+// The second try of the steps path, when the first cannot decide: sin(b + t) = A*(1 + C) +
+// B*(t + S) in double-double. t = x - m*pi/1024 with m*Q4 exact and pi/1024 to a fifth part, an
+// error below 2^-106 |t| + 2^-160; C = cos t - 1 and S = sin t - t by their series to t^8 and t^9 (the next terms are
+// below 2^-115), the coefficients past the first few digits kept as hi + lo where a term needs
+// them; every double-double operation adds about 2^-104 of its operands, and A + |B t| is at most
+// 3 |result|, so the error stays below 2^-98 of the result and the tested bound leaves a margin.
+[[gnu::noinline]] double evaluateByStepsAccurately(double ax, bool cosine, bool negative) {
+    namespace dd = double_double;
+    namespace tb = sincos_tables;
+    const StepReduction r = reduceBySteps(ax);
+    const StepAngle angle = stepAngle(r.steps, cosine);
+    const DoubleDouble p4 = dd::twoProduct(r.m, kStep4);
+    const DoubleDouble u = twoSum(r.lo1, r.lo2);
+    const DoubleDouble v = twoSum(u.hi, -p4.hi);
+    const DoubleDouble t0 = twoSum(r.hi, v.hi);
+    const DoubleDouble t = fastTwoSum(t0.hi, t0.lo + (((u.lo + v.lo) - p4.lo) - r.m * kStep5));
+    const DoubleDouble tt = dd::twoProduct(t.hi, t.hi);
+    const DoubleDouble p = fastTwoSum(tt.hi, tt.lo + 2.0 * t.hi * t.lo);  // t^2
+    // C = P*(-1/2 + P*h), h = 1/24 + P*(-1/720 + P*(1/40320 - P/3628800))
+    const double g = -1.0 / 720.0 + p.hi * (1.0 / 40320.0 - p.hi * (1.0 / 3628800.0));
+    const DoubleDouble h0 = fastTwoSum(kInv24, p.hi * g);
+    const DoubleDouble h{h0.hi, h0.lo + kInv24Lo};
+    const DoubleDouble ph = dd::multiply(p, h);
+    const DoubleDouble halfLess = fastTwoSum(-0.5, ph.hi);
+    const DoubleDouble c = dd::multiply(p, {halfLess.hi, halfLess.lo + ph.lo});
+    // S = t*P*(-1/6 + P*w), w = 1/120 + P*(-1/5040 + P/362880)
+    const double vw = -1.0 / 5040.0 + p.hi * (1.0 / 362880.0);
+    const DoubleDouble w0 = fastTwoSum(kInv120, p.hi * vw);
+    const DoubleDouble pw = dd::multiply(p, {w0.hi, w0.lo + kInv120Lo});
+    const DoubleDouble sixthLess = fastTwoSum(-kInv6, pw.hi);
+    const DoubleDouble px = dd::multiply(p, {sixthLess.hi, (sixthLess.lo - kInv6Lo) + pw.lo});
+    const DoubleDouble s = dd::multiply(t, px);
+    const tb::SinPoint& pa = tb::kSinSteps[angle.ia];
+    const tb::SinPoint& pb = tb::kSinSteps[tb::kQuarterSteps - angle.ia];
+    const DoubleDouble a{pa[tb::kHi], pa[tb::kLo]};
+    const DoubleDouble b{
+        std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kHi]) ^ angle.signB),
+        std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kLo]) ^ angle.signB)};
+    const DoubleDouble y = dd::add(dd::add(a, dd::multiply(b, t)),
+                                   dd::add(dd::multiply(a, c), dd::multiply(b, s)));
+    const double yAbs = std::bit_cast<double>(std::bit_cast<std::uint64_t>(y.hi) & ~kSignBit);
+    const double bound = kAccurateRelative * yAbs + kAccurateAbsolute;
+    const double below = y.hi + (y.lo - bound);
+    const double above = y.hi + (y.lo + bound);
+    if (below == above) [[likely]] {
+        return flipSign(below, ((angle.q & 2U) != 0) != negative);
     }
-    const tb::SinPoint& pa = tb::kSinSteps[ia];
-    const tb::SinPoint& pb = tb::kSinSteps[tb::kQuarterSteps - ia];
-    const std::uint64_t signB = static_cast<std::uint64_t>(odd) << 63;
+    return flipSign(evaluateExactly(ax, cosine), negative);
+}
+
+// +-sin t for j = 0 and q even, x within pi/2048 of a multiple of pi/2 where the result is about
+// t: the bound follows |t| (a reduction error below 2^-104 |hi| + m*2^-136.7) to keep the test
+// decisive for tiny t; the polynomial is the kernel's for a = 0.
+[[gnu::noinline]] double sinOfStepRemainder(double ax, bool cosine, bool negative) {
+    const StepReduction r = reduceBySteps(ax);
+    const double th = r.hi;
+    const double tl = (r.lo1 + r.lo2) - r.m * kStep4;
+    const double z = th * th;
+    const double z2 = z * z;
+    const double s =
+        th * (z * (-1.0 / 6.0) + z2 * (1.0 / 120.0 - z * (1.0 / 5040.0)));  // sin th - th
+    const double low = s + tl * (1.0 - 0.5 * z);
+    const double thAbs = std::bit_cast<double>(std::bit_cast<std::uint64_t>(th) & ~kSignBit);
+    const double tlAbs = std::bit_cast<double>(std::bit_cast<std::uint64_t>(tl) & ~kSignBit);
+    const double bound = r.m * kStepReductionPerStep +
+                         (kRelativeError + kRoundingSlack + kStepReductionRelative) * thAbs +
+                         kLowRounding * tlAbs;
+    const double below = th + (low - bound);
+    const double above = th + (low + bound);
+    if (below == above) [[likely]] {
+        return flipSign(below, ((stepAngle(r.steps, cosine).q & 2U) != 0) != negative);
+    }
+    return evaluateByStepsAccurately(ax, cosine, negative);
+}
+
+// The result for |x| = ax, 2^-27 <= ax < 2^19, negated when `negative`, by steps of pi/1024.
+[[gnu::always_inline]] inline double evaluateBySteps(double ax, bool cosine, bool negative) {
+    namespace tb = sincos_tables;
+    const StepReduction r = reduceBySteps(ax);
+    const StepAngle angle = stepAngle(r.steps, cosine);
+    if (angle.ia == 0) [[unlikely]] {
+        return sinOfStepRemainder(ax, cosine, negative);
+    }
+    const double th = r.hi;
+    const double tl = (r.lo1 + r.lo2) - r.m * kStep4;
+    const tb::SinPoint& pa = tb::kSinSteps[angle.ia];
+    const tb::SinPoint& pb = tb::kSinSteps[tb::kQuarterSteps - angle.ia];
+    const std::uint64_t signB = angle.signB;
     const double aHi = pa[tb::kHi];
     const double aLo = pa[tb::kLo];
     const double bHi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kHi]) ^ signB);
@@ -272,11 +371,10 @@ constexpr int kStepBits = 9;
     const double bound = kStepReductionError + (kRelativeError + kRoundingSlack) * sum.hi;
     const double below = sum.hi + (low - bound);
     const double above = sum.hi + (low + bound);
-    const bool negate = ((q & 2U) != 0) != negative;
     if (below == above) [[likely]] {
-        return flipSign(below, negate);
+        return flipSign(below, ((angle.q & 2U) != 0) != negative);
     }
-    return flipSign(evaluateExactly(ax, cosine), negative);
+    return evaluateByStepsAccurately(ax, cosine, negative);
 }
 
 constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000ULL;
