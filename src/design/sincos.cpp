@@ -187,7 +187,7 @@ DoubleDouble kernel(double hi, double lo, bool cosine) {
 }
 
 // The result for |x| = ax, negated when `negative`.
-[[gnu::always_inline]] inline double evaluate(double ax, bool cosine, bool negative) {
+[[gnu::noinline]] double evaluate(double ax, bool cosine, bool negative) {
     const Reduced r = reduce(ax);
     // cos(y) = sin(y + pi/2): one more quarter turn.
     const std::uint64_t q = r.quadrant + (cosine ? 1U : 0U);
