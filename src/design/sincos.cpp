@@ -380,32 +380,42 @@ constexpr double kAccurateAbsolute = 0x1p-155;
 constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000ULL;
 constexpr double kSinIsArgument = 0x1p-26;  // below it sin x rounds to x
 constexpr double kCosIsOne = 0x1p-27;       // below it cos x rounds to 1
+// The steps range as bit patterns of |x|: one unsigned comparison tells it.
+constexpr std::uint64_t kStepsEnd = std::bit_cast<std::uint64_t>(kCodyWaiteLimit);
+constexpr std::uint64_t kSinStepsStart = std::bit_cast<std::uint64_t>(kSinIsArgument);
+constexpr std::uint64_t kCosStepsStart = std::bit_cast<std::uint64_t>(kCosIsOne);
 
 }  // namespace
 
 double cos(double x) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x) & ~kSignBit;
+    const double ax = std::bit_cast<double>(bits);
+    if (bits - kCosStepsStart < kStepsEnd - kCosStepsStart) [[likely]] {
+        return evaluateBySteps(ax, true, false);
+    }
     if (bits >= kInfinityBits) {
         return x - x;
     }
-    const double ax = std::bit_cast<double>(bits);
     if (ax < kCosIsOne) {
         return 1.0;
     }
-    return ax < kCodyWaiteLimit ? evaluateBySteps(ax, true, false) : evaluate(ax, true, false);
+    return evaluate(ax, true, false);
 }
 
 double sin(double x) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x) & ~kSignBit;
+    const double ax = std::bit_cast<double>(bits);
+    const bool negative = std::bit_cast<std::uint64_t>(x) != bits;
+    if (bits - kSinStepsStart < kStepsEnd - kSinStepsStart) [[likely]] {
+        return evaluateBySteps(ax, false, negative);
+    }
     if (bits >= kInfinityBits) {
         return x - x;
     }
-    const double ax = std::bit_cast<double>(bits);
     if (ax < kSinIsArgument) {
         return x;
     }
-    return ax < kCodyWaiteLimit ? evaluateBySteps(ax, false, x < 0.0)
-                                : evaluate(ax, false, x < 0.0);
+    return evaluate(ax, false, negative);
 }
 
 }  // namespace zarni::design
