@@ -5,17 +5,18 @@
 // |hi| <= pi/2048 (1 + 2^-23), |lo| <= 2^-56 and an error below 2^-105. m gives the quarter turn
 // and j = m mod 512; the result is sin(b + t) or cos(b + t) = sin(b' - t) for b = j*pi/1024,
 // b' = pi/2 - b: A = sin of that angle, B = +-cos of it from a table of sin(j*pi/1024) (hi + lo
-// and the 26-bit head), then the same sum as the fast path below with |t| <= 1/512 and A >= 2|t|,
+// and the 26-bit head), then the same sum as the large path below with |t| <= 1/512 and A >= 2|t|,
 // so its bound holds (the terms of lo stay below 2^-75 of the result); the reduction error (below
 // 2^-100 in the test) is below 2^-90 of the result (A >= sin(pi/1024)). A = 0 (near a multiple of
-// pi/2, where the result is about t) goes to the fast path, which keeps the relative accuracy of
-// tiny results.
+// pi/2, where the result is about t) has its own sum, tested against a bound that follows |t|.
+// What the test cannot decide (about 1 in 5000) is tried again in double-double, an error below
+// 2^-98 of the result against a bound of 2^-96; only what that cannot decide (none of many
+// millions of arguments checked) goes to the slow path.
 //
-// Fast path. |x| < 2^19: x = k*pi/2 + r with pi/2 = P1 + P2 + P3 + P4 (P1, P2, P3 of at most 33
-// bits, so k*P1, k*P2 and k*P3 are exact and x - k*P1 is exact), r = hi + lo with an error below
-// 2^-103 |r| + 2^-132. Larger |x|: r from the fixed-point reduction of the slow path with four
-// words, error below 2^-100 |r| + 2^-126. Then |r| = a + t with a = i/256 from a table of sin a,
-// cos a (hi + lo, 2^-106 relative, and a 26-bit head of hi) and |t| <= 1/512 + 2^-30:
+// Large path, |x| >= 2^19: x = k*pi/2 + r with r from the fixed-point reduction of the slow path
+// with four words, r = hi + lo with an error below 2^-100 |r| + 2^-126. Then |r| = a + t with
+// a = i/256 from a table of sin a, cos a (hi + lo, 2^-106 relative, and a 26-bit head of hi) and
+// |t| <= 1/512 + 2^-30:
 //   sin(a + t) = sin a + cos a * t + [sin a * C + cos a * S + lower-order parts]
 //   cos(a + t) = cos a - sin a * t + [cos a * C - sin a * S + lower-order parts]
 // with C = cos t - 1 and S = sin t - t as short polynomials in double. The leading sum is exact
@@ -26,11 +27,10 @@
 // test allows 2^-66 + 2^-70 plus the reduction error: when the two ends of that interval round to
 // the same double, so does the exact value.
 //
-// Slow path, for the about 1 in 3000 arguments the test cannot decide: x = m*2^e is reduced
-// against a stored bit table of 2/pi (Payne-Hanek) in 32-bit-word fixed point, and the Taylor
-// series of sin or cos of the reduced angle is summed with n = 6 fraction words, an error below
-// 2^20 units of 2^-192 on a result above 2^-63 (no double lies within 2^-62 of a multiple of
-// pi/2).
+// Slow path, for the arguments no earlier test can decide: x = m*2^e is reduced against a stored
+// bit table of 2/pi (Payne-Hanek) in 32-bit-word fixed point, and the Taylor series of sin or cos
+// of the reduced angle is summed with n = 6 fraction words, an error below 2^20 units of 2^-192 on
+// a result above 2^-63 (no double lies within 2^-62 of a multiple of pi/2).
 // The result is decided when both ends of its error interval round to the same double; otherwise
 // n grows (12, 24, then 43 words) until they do.
 #include "design/sincos.h"
@@ -58,16 +58,8 @@ struct Reduced {
     double errorAbs;
 };
 
-constexpr double kInvHalfPi = 0x1.45f306dc9c883p-1;
-constexpr double kP1 = 0x1.921fb544p+0;
-constexpr double kP2 = 0x1.0b4611a6p-34;
-constexpr double kP3 = 0x1.3198a2ep-69;
-constexpr double kP4 = 0x1.b839a252049c1p-104;
-constexpr double kNoReductionLimit = 0.785;  // below pi/4
-constexpr double kRoundShift = 0x1.8p52;     // adding and subtracting it rounds to an integer
-constexpr double kCodyWaiteLimit = 0x1p19;
-constexpr double kCodyWaiteRelative = 0x1p-103;
-constexpr double kCodyWaiteAbsolute = 0x1p-132;
+constexpr double kRoundShift = 0x1.8p52;  // adding and subtracting it rounds to an integer
+constexpr double kStepsLimit = 0x1p19;
 constexpr double kLargeRelative = 0x1p-100;
 constexpr double kLargeAbsolute = 0x1p-126;
 constexpr double kTableShift = 0x1.8p44;  // adding and subtracting it rounds to a multiple of 1/256
@@ -91,7 +83,7 @@ void decompose(double ax, std::uint64_t& m, int& e) {
     e = static_cast<int>(bits >> 52) - 1075;
 }
 
-[[gnu::noinline]] Reduced reduceLarge(double ax) {
+Reduced reduce(double ax) {
     std::uint64_t m = 0;
     int e = 0;
     decompose(ax, m, e);
@@ -102,25 +94,6 @@ void decompose(double ax, std::uint64_t& m, int& e) {
     const DoubleDouble r = fastTwoSum(fHi, fLo);
     return {red.quadrant, flipSign(r.hi, red.negative), flipSign(r.lo, red.negative),
             kLargeRelative * r.hi + kLargeAbsolute};
-}
-
-Reduced reduce(double ax) {
-    if (ax < kNoReductionLimit) {
-        return {0U, ax, 0.0, 0.0};
-    }
-    if (ax >= kCodyWaiteLimit) {
-        return reduceLarge(ax);
-    }
-    const double shifted = ax * kInvHalfPi + kRoundShift;
-    const double k = shifted - kRoundShift;
-    const double r1 = ax - k * kP1;
-    const DoubleDouble s1 = twoSum(r1, -(k * kP2));
-    const DoubleDouble s2 = twoSum(s1.hi, -(k * kP3));
-    // Left unnormalised: |lo| < 2^-84, far below the least |hi| of this range.
-    const double lo = (s1.lo + s2.lo) - k * kP4;
-    const double hiAbs = std::bit_cast<double>(std::bit_cast<std::uint64_t>(s2.hi) & ~kSignBit);
-    return {std::bit_cast<std::uint64_t>(shifted), s2.hi, lo,
-            kCodyWaiteRelative * hiAbs + kCodyWaiteAbsolute};
 }
 
 // sin (cosine false) or cos of hi + lo for 0 <= hi <= pi/4 + 2^-30 and |lo| <= 2^-52 hi or
@@ -265,10 +238,11 @@ constexpr double kAccurateAbsolute = 0x1p-155;
 
 // The second try of the steps path, when the first cannot decide: sin(b + t) = A*(1 + C) +
 // B*(t + S) in double-double. t = x - m*pi/1024 with m*Q4 exact and pi/1024 to a fifth part, an
-// error below 2^-106 |t| + 2^-160; C = cos t - 1 and S = sin t - t by their series to t^8 and t^9 (the next terms are
-// below 2^-115), the coefficients past the first few digits kept as hi + lo where a term needs
-// them; every double-double operation adds about 2^-104 of its operands, and A + |B t| is at most
-// 3 |result|, so the error stays below 2^-98 of the result and the tested bound leaves a margin.
+// error below 2^-106 |t| + 2^-160; C = cos t - 1 and S = sin t - t by their series to t^8 and t^9
+// (the next terms are below 2^-115), the coefficients kept as hi + lo where a term needs them;
+// every double-double operation adds about 2^-104 of its operands, and A + |B t| is at most
+// 3 |result|, so the error stays below 2^-98 of the result (2^-104.3 is the largest seen against
+// MPFR) and the tested bound leaves a margin.
 [[gnu::noinline]] double evaluateByStepsAccurately(double ax, bool cosine, bool negative) {
     namespace dd = double_double;
     namespace tb = sincos_tables;
@@ -301,8 +275,8 @@ constexpr double kAccurateAbsolute = 0x1p-155;
     const DoubleDouble b{
         std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kHi]) ^ angle.signB),
         std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kLo]) ^ angle.signB)};
-    const DoubleDouble y = dd::add(dd::add(a, dd::multiply(b, t)),
-                                   dd::add(dd::multiply(a, c), dd::multiply(b, s)));
+    const DoubleDouble y =
+        dd::add(dd::add(a, dd::multiply(b, t)), dd::add(dd::multiply(a, c), dd::multiply(b, s)));
     const double yAbs = std::bit_cast<double>(std::bit_cast<std::uint64_t>(y.hi) & ~kSignBit);
     const double bound = kAccurateRelative * yAbs + kAccurateAbsolute;
     const double below = y.hi + (y.lo - bound);
@@ -381,7 +355,7 @@ constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000ULL;
 constexpr double kSinIsArgument = 0x1p-26;  // below it sin x rounds to x
 constexpr double kCosIsOne = 0x1p-27;       // below it cos x rounds to 1
 // The steps range as bit patterns of |x|: one unsigned comparison tells it.
-constexpr std::uint64_t kStepsEnd = std::bit_cast<std::uint64_t>(kCodyWaiteLimit);
+constexpr std::uint64_t kStepsEnd = std::bit_cast<std::uint64_t>(kStepsLimit);
 constexpr std::uint64_t kSinStepsStart = std::bit_cast<std::uint64_t>(kSinIsArgument);
 constexpr std::uint64_t kCosStepsStart = std::bit_cast<std::uint64_t>(kCosIsOne);
 
