@@ -210,6 +210,34 @@ struct StepReduction {
     return {m, std::bit_cast<std::uint64_t>(shifted), s2.hi, s1.lo, s2.lo};
 }
 
+constexpr double kShortStepsLimit = 6.0;           // m below 2^11
+constexpr double kShortStep1 = 0x1.921fb54443p-9;  // pi/1024 = R1 + R2 + d, R1 of 41 bits
+constexpr double kShortStep2 = -0x1.73dcb3b399d74p-52;
+constexpr double kShortReductionPerStep = 0x1p-102;  // times m
+
+// t = hi + lo within `error` for the fast test.
+struct StepRemainder {
+    double m;
+    std::uint64_t steps;
+    double hi;
+    double lo;
+    double error;
+};
+
+// Below 6 (the grid angles) two parts of pi/1024 do: m*R1 is exact for m < 2^11, so is x - m*R1,
+// and the two-sum with m*R2 leaves the rounding of m*R2 and |d| < 2^-105, below m*2^-102.7 in
+// all, 2^-91 for the largest m.
+[[gnu::always_inline]] inline StepRemainder remainderBySteps(double ax) {
+    if (ax < kShortStepsLimit) {
+        const double shifted = ax * kInvStep + kRoundShift;
+        const double m = shifted - kRoundShift;
+        const DoubleDouble t = twoSum(ax - m * kShortStep1, -(m * kShortStep2));
+        return {m, std::bit_cast<std::uint64_t>(shifted), t.hi, t.lo, m * kShortReductionPerStep};
+    }
+    const StepReduction r = reduceBySteps(ax);
+    return {r.m, r.steps, r.hi, (r.lo1 + r.lo2) - r.m * kStep4, kStepReductionError};
+}
+
 // The table entries of the steps path: quarter turn q plus j steps plus t is sin(b + t) with b =
 // j steps (q even) or cos(b - t) = sin(b' - t) with b' = 512 - j steps (q odd); A = sin b,
 // B = +-cos b is entry 512 - ia.
@@ -315,13 +343,13 @@ constexpr double kAccurateAbsolute = 0x1p-155;
 // The result for |x| = ax, 2^-27 <= ax < 2^19, negated when `negative`, by steps of pi/1024.
 [[gnu::always_inline]] inline double evaluateBySteps(double ax, bool cosine, bool negative) {
     namespace tb = sincos_tables;
-    const StepReduction r = reduceBySteps(ax);
+    const StepRemainder r = remainderBySteps(ax);
     const StepAngle angle = stepAngle(r.steps, cosine);
     if (angle.ia == 0) [[unlikely]] {
         return sinOfStepRemainder(ax, cosine, negative);
     }
     const double th = r.hi;
-    const double tl = (r.lo1 + r.lo2) - r.m * kStep4;
+    const double tl = r.lo;
     const tb::SinPoint& pa = tb::kSinSteps[angle.ia];
     const tb::SinPoint& pb = tb::kSinSteps[tb::kQuarterSteps - angle.ia];
     const std::uint64_t signB = angle.signB;
@@ -342,7 +370,7 @@ constexpr double kAccurateAbsolute = 0x1p-155;
     const double fromLo = tl * (bHi * (1.0 - 0.5 * z) - aHi * th);
     const double tableLo = aLo + bLo * th;
     const double low = (aHi * c + bHi * s) + ((sum.lo + cross) + (tableLo + fromLo));
-    const double bound = kStepReductionError + (kRelativeError + kRoundingSlack) * sum.hi;
+    const double bound = r.error + (kRelativeError + kRoundingSlack) * sum.hi;
     const double below = sum.hi + (low - bound);
     const double above = sum.hi + (low + bound);
     if (below == above) [[likely]] {
