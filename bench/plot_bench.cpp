@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/fft.h"
+#include "display/fft_path.h"
 #include "display/response.h"
 
 #include "display/graph.h"
@@ -70,6 +71,14 @@ void BM_FftOurs(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FftOurs)->Arg(512)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+
+// The same on the SSE2 butterflies alone, the path of CPUs without AVX.
+void BM_FftOursSse2(benchmark::State& state) {
+    zarni::display::ForceFftPath(zarni::display::FftPath::kSse2);
+    BM_FftOurs(state);
+    zarni::display::UnforceFftPath();
+}
+BENCHMARK(BM_FftOursSse2)->Arg(512)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 
 // Our transform with its set-up, as the plot runs it.
 void BM_FftOursWithSetup(benchmark::State& state) {

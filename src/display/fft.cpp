@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "design/sincos.h"
+#include "display/fft_avx.h"
+#include "display/fft_path.h"
 
 namespace zarni::display {
 
@@ -103,9 +105,20 @@ Lanes FactorsOf(double cos, double sin) {
     return {_mm_set1_pd(cos), _mm_set_pd(-sin, sin)};
 }
 
-Lanes FactorsOf(const double (&cos)[2], const double (&sin)[2]) {
-    return {_mm_loadu_pd(cos), _mm_loadu_pd(sin)};
-}
+// Twiddle k of a stage: entry k * step of the transform's table.
+template <typename Twiddle>
+struct Strided {
+    const Twiddle* table;
+    std::size_t step;
+    Lanes At(std::size_t k) const { return FactorsOf(table[k * step].cos, table[k * step].sin); }
+};
+
+// Twiddle k of a stage within a block: its factors stored side by side from `cos` and `sin`.
+struct Side {
+    const double* cos;
+    const double* sin;
+    Lanes At(std::size_t k) const { return {_mm_loadu_pd(cos + 2 * k), _mm_loadu_pd(sin + 2 * k)}; }
+};
 
 // One radix-2 butterfly in the arithmetic of the plain loop: v = b·w with
 // v.re = b.re·cos + b.im·sin and v.im = b.im·cos − b.re·sin (a product with −sin added), then
@@ -123,6 +136,68 @@ __m128d Load(const Complex* c) {
 
 void Store(Complex* c, __m128d v) {
     _mm_storeu_pd(&c->re, v);
+}
+
+// One stage of butterflies at distance half with twiddles w.
+template <typename Twiddles>
+void RadixTwo(Complex* data, std::size_t n, std::size_t half, const Twiddles& w) {
+    // The twiddle of each k is set up once; the groups at one k follow each other.
+    for (std::size_t k = 0; k < half; ++k) {
+        const Lanes f = w.At(k);
+        for (Complex* top = data + k; top < data + n; top += 2 * half) {
+            __m128d u = Load(top);
+            __m128d b = Load(top + half);
+            Butterfly(u, b, f);
+            Store(top, u);
+            Store(top + half, b);
+        }
+    }
+}
+
+// Stages `half` and 2 half together on the points a, b = a + half, c = a + 2 half and
+// d = a + 3 half: (a, b) and (c, d) with the first stage's twiddle k, then (a, c) and (b, d) with
+// the second stage's twiddles k and k + half.
+template <typename Twiddles>
+void RadixFour(Complex* data, std::size_t n, std::size_t half, const Twiddles& first,
+               const Twiddles& second) {
+    const auto four = [half](Complex* a, const Lanes& f1, const Lanes& f2, const Lanes& f3) {
+        __m128d p0 = Load(a);
+        __m128d p1 = Load(a + half);
+        __m128d p2 = Load(a + 2 * half);
+        __m128d p3 = Load(a + 3 * half);
+        Butterfly(p0, p1, f1);
+        Butterfly(p2, p3, f1);
+        Butterfly(p0, p2, f2);
+        Butterfly(p1, p3, f3);
+        Store(a, p0);
+        Store(a + half, p1);
+        Store(a + 2 * half, p2);
+        Store(a + 3 * half, p3);
+    };
+    const auto factors = [&](std::size_t k, Lanes& f1, Lanes& f2, Lanes& f3) {
+        f1 = first.At(k);
+        f2 = second.At(k);
+        f3 = second.At(k + half);
+    };
+    Lanes f1;
+    Lanes f2;
+    Lanes f3;
+    if (4 * half * half < n) {
+        // More groups than twiddles: each k's twiddles are set up once.
+        for (std::size_t k = 0; k < half; ++k) {
+            factors(k, f1, f2, f3);
+            for (Complex* a = data + k; a < data + n; a += 4 * half) {
+                four(a, f1, f2, f3);
+            }
+        }
+        return;
+    }
+    for (Complex* group = data; group < data + n; group += 4 * half) {
+        for (std::size_t k = 0; k < half; ++k) {
+            factors(k, f1, f2, f3);
+            four(group + k, f1, f2, f3);
+        }
+    }
 }
 
 }  // namespace
@@ -156,12 +231,16 @@ Fft::Fft(std::size_t length) : length_(length), twiddles_(length / 2) {
     }
     // The twiddles of each stage within a block, side by side: stage `half` at [half, 2 half).
     const std::size_t block = std::min(length, kBlockLength);
-    blockFactors_.resize(block);
+    blockCos_.resize(2 * block);
+    blockSin_.resize(2 * block);
     for (std::size_t half = 1; half < block; half *= 2) {
         const std::size_t step = length / (2 * half);
         for (std::size_t k = 0; k < half; ++k) {
             const Twiddle& w = twiddles_[k * step];
-            blockFactors_[half + k] = {{w.cos, w.cos}, {w.sin, -w.sin}};
+            blockCos_[2 * (half + k)] = w.cos;
+            blockCos_[2 * (half + k) + 1] = w.cos;
+            blockSin_[2 * (half + k)] = w.sin;
+            blockSin_[2 * (half + k) + 1] = -w.sin;
         }
     }
 }
@@ -177,87 +256,32 @@ void Fft::Forward(Complex* data) const {
     }
     BitReversePermute(data, n, reversedPairs_);
     const std::size_t block = std::min(n, kBlockLength);
+    const bool wide = SelectedFftPath() == FftPath::kAvx;
+    const auto stage = [this](std::size_t half) {
+        return Side{blockCos_.data() + 2 * half, blockSin_.data() + 2 * half};
+    };
     for (Complex* b = data; b < data + n; b += block) {
         std::size_t half = 1;
         if ((std::countr_zero(block) & 1) != 0) {
-            RadixTwo(b, block, half, blockFactors_.data() + half, 1);
+            RadixTwo(b, block, half, stage(half));
             half = 2;
         }
         for (; half < block; half *= 4) {
-            RadixFour(b, block, half, blockFactors_.data() + half, 1,
-                      blockFactors_.data() + 2 * half, 1);
+            if (wide && half >= 2) {
+                RadixFourAvx(b, block, half, blockCos_.data(), blockSin_.data());
+            } else {
+                RadixFour(b, block, half, stage(half), stage(2 * half));
+            }
         }
     }
     std::size_t half = block;
     if (half < n && (std::countr_zero(n / block) & 1) != 0) {
-        RadixTwo(data, n, half, twiddles_.data(), n / (2 * half));
+        RadixTwo(data, n, half, Strided{twiddles_.data(), n / (2 * half)});
         half *= 2;
     }
     for (; half < n; half *= 4) {
-        RadixFour(data, n, half, twiddles_.data(), n / (2 * half), twiddles_.data(),
-                  n / (4 * half));
-    }
-}
-
-template <typename Table>
-void Fft::RadixTwo(Complex* data, std::size_t n, std::size_t half, const Table* w,
-                   std::size_t step) {
-    // The twiddle of each k is set up once; the groups at one k follow each other.
-    for (std::size_t k = 0; k < half; ++k) {
-        const Lanes f = FactorsOf(w[k * step].cos, w[k * step].sin);
-        for (Complex* top = data + k; top < data + n; top += 2 * half) {
-            __m128d u = Load(top);
-            __m128d b = Load(top + half);
-            Butterfly(u, b, f);
-            Store(top, u);
-            Store(top + half, b);
-        }
-    }
-}
-
-// Stages `half` and 2 half together on the points a, b = a + half, c = a + 2 half and
-// d = a + 3 half: (a, b) and (c, d) with the first stage's twiddle k, then (a, c) and (b, d) with
-// the second stage's twiddles k and k + half.
-template <typename Table>
-void Fft::RadixFour(Complex* data, std::size_t n, std::size_t half, const Table* first,
-                    std::size_t firstStep, const Table* second, std::size_t secondStep) {
-    const auto four = [half](Complex* a, const Lanes& f1, const Lanes& f2, const Lanes& f3) {
-        __m128d p0 = Load(a);
-        __m128d p1 = Load(a + half);
-        __m128d p2 = Load(a + 2 * half);
-        __m128d p3 = Load(a + 3 * half);
-        Butterfly(p0, p1, f1);
-        Butterfly(p2, p3, f1);
-        Butterfly(p0, p2, f2);
-        Butterfly(p1, p3, f3);
-        Store(a, p0);
-        Store(a + half, p1);
-        Store(a + 2 * half, p2);
-        Store(a + 3 * half, p3);
-    };
-    const auto factors = [&](std::size_t k, Lanes& f1, Lanes& f2, Lanes& f3) {
-        f1 = FactorsOf(first[k * firstStep].cos, first[k * firstStep].sin);
-        f2 = FactorsOf(second[k * secondStep].cos, second[k * secondStep].sin);
-        f3 = FactorsOf(second[(k + half) * secondStep].cos, second[(k + half) * secondStep].sin);
-    };
-    Lanes f1;
-    Lanes f2;
-    Lanes f3;
-    if (4 * half * half < n) {
-        // More groups than twiddles: each k's twiddles are set up once.
-        for (std::size_t k = 0; k < half; ++k) {
-            factors(k, f1, f2, f3);
-            for (Complex* a = data + k; a < data + n; a += 4 * half) {
-                four(a, f1, f2, f3);
-            }
-        }
-        return;
-    }
-    for (Complex* group = data; group < data + n; group += 4 * half) {
-        for (std::size_t k = 0; k < half; ++k) {
-            factors(k, f1, f2, f3);
-            four(group + k, f1, f2, f3);
-        }
+        RadixFour(data, n, half, Strided{twiddles_.data(), n / (2 * half)},
+                  Strided{twiddles_.data(), n / (4 * half)});
     }
 }
 

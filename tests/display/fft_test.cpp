@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design/sincos.h"
+#include "display/fft_path.h"
 
 namespace zarni::display {
 namespace {
@@ -106,8 +107,20 @@ std::vector<Complex> PlainRadixTwo(std::vector<Complex> x) {
     return x;
 }
 
-// Blocks, two stages per pass and the tiled permutation change no bit of the plain loop.
-TEST(Fft, SameBitsAsThePlainLoop) {
+class FftOnPath : public ::testing::TestWithParam<FftPath> {
+  protected:
+    void SetUp() override {
+        if (!FftPathSupported(GetParam())) {
+            GTEST_SKIP() << "this CPU lacks the path";
+        }
+        ForceFftPath(GetParam());
+    }
+    void TearDown() override { UnforceFftPath(); }
+};
+
+// Blocks, two stages per pass, two twiddles per instruction and the tiled permutation change no
+// bit of the plain loop.
+TEST_P(FftOnPath, SameBitsAsThePlainLoop) {
     for (std::size_t n = 2; n <= (std::size_t{1} << 15); n *= 2) {
         std::mt19937_64 random(n + 1);
         std::uniform_real_distribution<double> value(-1.0, 1.0);
@@ -120,6 +133,11 @@ TEST(Fft, SameBitsAsThePlainLoop) {
         EXPECT_EQ(std::memcmp(x.data(), expected.data(), n * sizeof(Complex)), 0) << n;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, FftOnPath, ::testing::Values(FftPath::kSse2, FftPath::kAvx),
+                         [](const ::testing::TestParamInfo<FftPath>& path) {
+                             return path.param == FftPath::kSse2 ? "Sse2" : "Avx";
+                         });
 
 TEST(Fft, ImpulseAndConstantAreExact) {
     // An impulse at 0 transforms to all ones; a constant to N at bin 0 and zeros elsewhere.
