@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -59,6 +60,11 @@ std::vector<zarni::display::Complex> Signal(std::int64_t n) {
     return x;
 }
 
+// The least time of the repetitions: on a shared machine the other figures carry its noise.
+double Least(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
 // Our transform, set up once; the copy restores the input each round.
 void BM_FftOurs(benchmark::State& state) {
     const std::vector<zarni::display::Complex> input = Signal(state.range(0));
@@ -70,7 +76,12 @@ void BM_FftOurs(benchmark::State& state) {
         benchmark::DoNotOptimize(work.data());
     }
 }
-BENCHMARK(BM_FftOurs)->Arg(512)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FftOurs)
+    ->ComputeStatistics("min", Least)
+    ->Arg(512)
+    ->Arg(65536)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same on the SSE2 butterflies alone, the path of CPUs without AVX.
 void BM_FftOursSse2(benchmark::State& state) {
@@ -78,7 +89,12 @@ void BM_FftOursSse2(benchmark::State& state) {
     BM_FftOurs(state);
     zarni::display::UnforceFftPath();
 }
-BENCHMARK(BM_FftOursSse2)->Arg(512)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FftOursSse2)
+    ->ComputeStatistics("min", Least)
+    ->Arg(512)
+    ->Arg(65536)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMicrosecond);
 
 // Our transform with its set-up, as the plot runs it.
 void BM_FftOursWithSetup(benchmark::State& state) {
@@ -91,7 +107,12 @@ void BM_FftOursWithSetup(benchmark::State& state) {
         benchmark::DoNotOptimize(work.data());
     }
 }
-BENCHMARK(BM_FftOursWithSetup)->Arg(512)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FftOursWithSetup)
+    ->ComputeStatistics("min", Least)
+    ->Arg(512)
+    ->Arg(65536)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMicrosecond);
 
 // FFTW's complex transform, planned once with FFTW_MEASURE, in place like ours.
 void BM_FftFftw(benchmark::State& state) {
@@ -110,7 +131,12 @@ void BM_FftFftw(benchmark::State& state) {
     fftw_destroy_plan(plan);
     fftw_free(work);
 }
-BENCHMARK(BM_FftFftw)->Arg(512)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FftFftw)
+    ->ComputeStatistics("min", Least)
+    ->Arg(512)
+    ->Arg(65536)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
