@@ -10,6 +10,7 @@
 
 #include "design/sincos.h"
 #include "display/fft_avx.h"
+#include "display/fft_pass.h"
 #include "display/fft_path.h"
 
 namespace zarni::display {
@@ -120,23 +121,24 @@ struct Side {
     Lanes At(std::size_t k) const { return {_mm_loadu_pd(cos + 2 * k), _mm_loadu_pd(sin + 2 * k)}; }
 };
 
-// One radix-2 butterfly in the arithmetic of the plain loop: v = b·w with
-// v.re = b.re·cos + b.im·sin and v.im = b.im·cos − b.re·sin (a product with −sin added), then
-// u + v and u − v. Each lane does what the scalar code does, so the bits agree.
-inline void Butterfly(__m128d& u, __m128d& b, const Lanes& w) {
-    const __m128d swapped = _mm_shuffle_pd(b, b, 1);
-    const __m128d v = _mm_add_pd(_mm_mul_pd(b, w.cos), _mm_mul_pd(swapped, w.sin));
-    b = _mm_sub_pd(u, v);
-    u = _mm_add_pd(u, v);
-}
+// The butterflies on one point per register.
+struct Sse2 {
+    using Register = __m128d;
+    using Lanes = display::Lanes;
+    static constexpr std::size_t kPoints = 1;
 
-__m128d Load(const Complex* c) {
-    return _mm_loadu_pd(&c->re);
-}
-
-void Store(Complex* c, __m128d v) {
-    _mm_storeu_pd(&c->re, v);
-}
+    // One radix-2 butterfly in the arithmetic of the plain loop: v = b·w with
+    // v.re = b.re·cos + b.im·sin and v.im = b.im·cos − b.re·sin (a product with −sin added),
+    // then u + v and u − v. Each lane does what the scalar code does, so the bits agree.
+    static void Butterfly(__m128d& u, __m128d& b, const Lanes& w) {
+        const __m128d swapped = _mm_shuffle_pd(b, b, 1);
+        const __m128d v = _mm_add_pd(_mm_mul_pd(b, w.cos), _mm_mul_pd(swapped, w.sin));
+        b = _mm_sub_pd(u, v);
+        u = _mm_add_pd(u, v);
+    }
+    static __m128d Load(const Complex* c) { return _mm_loadu_pd(&c->re); }
+    static void Store(Complex* c, __m128d v) { _mm_storeu_pd(&c->re, v); }
+};
 
 // One stage of butterflies at distance half with twiddles w.
 template <typename Twiddles>
@@ -145,57 +147,11 @@ void RadixTwo(Complex* data, std::size_t n, std::size_t half, const Twiddles& w)
     for (std::size_t k = 0; k < half; ++k) {
         const Lanes f = w.At(k);
         for (Complex* top = data + k; top < data + n; top += 2 * half) {
-            __m128d u = Load(top);
-            __m128d b = Load(top + half);
-            Butterfly(u, b, f);
-            Store(top, u);
-            Store(top + half, b);
-        }
-    }
-}
-
-// Stages `half` and 2 half together on the points a, b = a + half, c = a + 2 half and
-// d = a + 3 half: (a, b) and (c, d) with the first stage's twiddle k, then (a, c) and (b, d) with
-// the second stage's twiddles k and k + half.
-template <typename Twiddles>
-void RadixFour(Complex* data, std::size_t n, std::size_t half, const Twiddles& first,
-               const Twiddles& second) {
-    const auto four = [half](Complex* a, const Lanes& f1, const Lanes& f2, const Lanes& f3) {
-        __m128d p0 = Load(a);
-        __m128d p1 = Load(a + half);
-        __m128d p2 = Load(a + 2 * half);
-        __m128d p3 = Load(a + 3 * half);
-        Butterfly(p0, p1, f1);
-        Butterfly(p2, p3, f1);
-        Butterfly(p0, p2, f2);
-        Butterfly(p1, p3, f3);
-        Store(a, p0);
-        Store(a + half, p1);
-        Store(a + 2 * half, p2);
-        Store(a + 3 * half, p3);
-    };
-    const auto factors = [&](std::size_t k, Lanes& f1, Lanes& f2, Lanes& f3) {
-        f1 = first.At(k);
-        f2 = second.At(k);
-        f3 = second.At(k + half);
-    };
-    Lanes f1;
-    Lanes f2;
-    Lanes f3;
-    if (4 * half * half < n) {
-        // More groups than twiddles: each k's twiddles are set up once.
-        for (std::size_t k = 0; k < half; ++k) {
-            factors(k, f1, f2, f3);
-            for (Complex* a = data + k; a < data + n; a += 4 * half) {
-                four(a, f1, f2, f3);
-            }
-        }
-        return;
-    }
-    for (Complex* group = data; group < data + n; group += 4 * half) {
-        for (std::size_t k = 0; k < half; ++k) {
-            factors(k, f1, f2, f3);
-            four(group + k, f1, f2, f3);
+            __m128d u = Sse2::Load(top);
+            __m128d b = Sse2::Load(top + half);
+            Sse2::Butterfly(u, b, f);
+            Sse2::Store(top, u);
+            Sse2::Store(top + half, b);
         }
     }
 }
@@ -270,7 +226,7 @@ void Fft::Forward(Complex* data) const {
             if (wide && half >= 2) {
                 RadixFourAvx(b, block, half, blockCos_.data(), blockSin_.data());
             } else {
-                RadixFour(b, block, half, stage(half), stage(2 * half));
+                RadixFourPass<Sse2>(b, block, half, stage(half), stage(2 * half));
             }
         }
     }
@@ -280,8 +236,8 @@ void Fft::Forward(Complex* data) const {
         half *= 2;
     }
     for (; half < n; half *= 4) {
-        RadixFour(data, n, half, Strided{twiddles_.data(), n / (2 * half)},
-                  Strided{twiddles_.data(), n / (4 * half)});
+        RadixFourPass<Sse2>(data, n, half, Strided{twiddles_.data(), n / (2 * half)},
+                            Strided{twiddles_.data(), n / (4 * half)});
     }
 }
 
