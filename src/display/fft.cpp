@@ -113,6 +113,8 @@ struct Strided {
     std::size_t step;
     Lanes At(std::size_t k) const { return FactorsOf(table[k * step].cos, table[k * step].sin); }
 };
+template <typename Twiddle>
+Strided(const Twiddle*, std::size_t) -> Strided<Twiddle>;
 
 // Twiddle k of a stage within a block: its factors stored side by side from `cos` and `sin`.
 struct Side {
