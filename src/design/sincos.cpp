@@ -96,6 +96,35 @@ Reduced reduce(double ax) {
             kLargeRelative * r.hi + kLargeAbsolute};
 }
 
+// C = cos t - 1 and S = sin t - t of the fast sums as short polynomials in z = t^2.
+struct Series {
+    double z;
+    double c;
+    double s;
+};
+
+[[gnu::always_inline]] inline Series series(double th) {
+    const double z = th * th;
+    const double z2 = z * z;
+    return {z, -0.5 * z + z2 * (1.0 / 24.0 - z * (1.0 / 720.0)),
+            th * (z * (-1.0 / 6.0) + z2 * (1.0 / 120.0 - z * (1.0 / 5040.0)))};
+}
+
+// A*cos t + B*sin t = A + B*t + [A*C + B*S + lower-order parts] for t = th + tl, A = aHi + aLo,
+// B = bHi + bLo with bHead the 26-bit head of bHi, as hi + lo. th = tHead + tTail with tHead a
+// multiple of 2^-35, so of at most 27 bits: tHead times the head is exact.
+[[gnu::always_inline]] inline DoubleDouble tableSum(const Series& p, double th, double tl,
+                                                    double aHi, double aLo, double bHi, double bLo,
+                                                    double bHead) {
+    const double tHead = (th + kHeadShift) - kHeadShift;
+    const double tTail = th - tHead;
+    const DoubleDouble sum = fastTwoSum(aHi, bHead * tHead);
+    const double cross = (bHi - bHead) * tHead + bHi * tTail;
+    const double fromLo = tl * (bHi * (1.0 - 0.5 * p.z) - aHi * th);
+    const double tableLo = aLo + bLo * th;
+    return {sum.hi, (aHi * p.c + bHi * p.s) + ((sum.lo + cross) + (tableLo + fromLo))};
+}
+
 // sin (cosine false) or cos of hi + lo for 0 <= hi <= pi/4 + 2^-30 and |lo| <= 2^-52 hi or
 // |lo| <= 2^-80, as an unevaluated sum hi + lo with |lo| <= 2^-17 hi.
 DoubleDouble kernel(double hi, double lo, bool cosine) {
@@ -103,36 +132,22 @@ DoubleDouble kernel(double hi, double lo, bool cosine) {
     const double shifted = hi + kTableShift;
     const double th = hi - (shifted - kTableShift);  // exact
     const double tl = lo;
-    const double z = th * th;
-    const double z2 = z * z;
-    const double c = -0.5 * z + z2 * (1.0 / 24.0 - z * (1.0 / 720.0));  // cos th - 1
-    const double s =
-        th * (z * (-1.0 / 6.0) + z2 * (1.0 / 120.0 - z * (1.0 / 5040.0)));  // sin th - th
+    const Series p = series(th);
     const std::uint64_t i = std::bit_cast<std::uint64_t>(shifted) & kTableIndexMask;
     if (i == 0) [[unlikely]] {
-        return cosine ? DoubleDouble{1.0, c - th * tl} : DoubleDouble{th, s + tl * (1.0 - 0.5 * z)};
+        return cosine ? DoubleDouble{1.0, p.c - th * tl}
+                      : DoubleDouble{th, p.s + tl * (1.0 - 0.5 * p.z)};
     }
     // sin(a + t) = sin a + cos a * t + ..., cos(a + t) = cos a - sin a * t + ...: the same sum with
     // A = sin a, B = cos a or A = cos a, B = -sin a.
-    const tb::SinCosPoint& p = tb::kSinCosPoints[i];
+    const tb::SinCosPoint& point = tb::kSinCosPoints[i];
     const int offA = cosine ? tb::kCosOffset : 0;
     const int offB = tb::kCosOffset - offA;
-    const double aHi = p[offA + tb::kHi];
-    const double aLo = p[offA + tb::kLo];
     const bool negateB = cosine;
-    const double bHi = flipSign(p[offB + tb::kHi], negateB);
-    const double bLo = flipSign(p[offB + tb::kLo], negateB);
-    const double bHead = flipSign(p[offB + tb::kHead], negateB);
-    // th = tHead + tTail with tHead a multiple of 2^-35, so of at most 27 bits: tHead times the
-    // 26-bit head is exact.
-    const double tHead = (th + kHeadShift) - kHeadShift;
-    const double tTail = th - tHead;
-    const DoubleDouble sum = fastTwoSum(aHi, bHead * tHead);
-    const double cross = (bHi - bHead) * tHead + bHi * tTail;
-    const double fromLo = tl * (bHi * (1.0 - 0.5 * z) - aHi * th);
-    const double tableLo = aLo + bLo * th;
-    const double low = (aHi * c + bHi * s) + ((sum.lo + cross) + (tableLo + fromLo));
-    return {sum.hi, low};
+    return tableSum(p, th, tl, point[offA + tb::kHi], point[offA + tb::kLo],
+                    flipSign(point[offB + tb::kHi], negateB),
+                    flipSign(point[offB + tb::kLo], negateB),
+                    flipSign(point[offB + tb::kHead], negateB));
 }
 
 // The slow path for ax >= 2^-27: sin or cos of ax, correctly rounded.
@@ -322,11 +337,8 @@ constexpr double kAccurateAbsolute = 0x1p-155;
     const StepReduction r = reduceBySteps(ax);
     const double th = r.hi;
     const double tl = (r.lo1 + r.lo2) - r.m * kStep4;
-    const double z = th * th;
-    const double z2 = z * z;
-    const double s =
-        th * (z * (-1.0 / 6.0) + z2 * (1.0 / 120.0 - z * (1.0 / 5040.0)));  // sin th - th
-    const double low = s + tl * (1.0 - 0.5 * z);
+    const Series p = series(th);
+    const double low = p.s + tl * (1.0 - 0.5 * p.z);
     const double thAbs = std::bit_cast<double>(std::bit_cast<std::uint64_t>(th) & ~kSignBit);
     const double tlAbs = std::bit_cast<double>(std::bit_cast<std::uint64_t>(tl) & ~kSignBit);
     const double bound = r.m * kStepReductionPerStep +
@@ -353,26 +365,15 @@ constexpr double kAccurateAbsolute = 0x1p-155;
     const tb::SinPoint& pa = tb::kSinSteps[angle.ia];
     const tb::SinPoint& pb = tb::kSinSteps[tb::kQuarterSteps - angle.ia];
     const std::uint64_t signB = angle.signB;
-    const double aHi = pa[tb::kHi];
-    const double aLo = pa[tb::kLo];
-    const double bHi = std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kHi]) ^ signB);
-    const double bLo = std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kLo]) ^ signB);
-    const double bHead = std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kHead]) ^ signB);
-    const double z = th * th;
-    const double z2 = z * z;
-    const double c = -0.5 * z + z2 * (1.0 / 24.0 - z * (1.0 / 720.0));  // cos th - 1
-    const double s =
-        th * (z * (-1.0 / 6.0) + z2 * (1.0 / 120.0 - z * (1.0 / 5040.0)));  // sin th - th
-    const double tHead = (th + kHeadShift) - kHeadShift;
-    const double tTail = th - tHead;
-    const DoubleDouble sum = fastTwoSum(aHi, bHead * tHead);
-    const double cross = (bHi - bHead) * tHead + bHi * tTail;
-    const double fromLo = tl * (bHi * (1.0 - 0.5 * z) - aHi * th);
-    const double tableLo = aLo + bLo * th;
-    const double low = (aHi * c + bHi * s) + ((sum.lo + cross) + (tableLo + fromLo));
+    const auto withSignB = [signB](double v) {
+        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) ^ signB);
+    };
+    const DoubleDouble sum =
+        tableSum(series(th), th, tl, pa[tb::kHi], pa[tb::kLo], withSignB(pb[tb::kHi]),
+                 withSignB(pb[tb::kLo]), withSignB(pb[tb::kHead]));
     const double bound = r.error + (kRelativeError + kRoundingSlack) * sum.hi;
-    const double below = sum.hi + (low - bound);
-    const double above = sum.hi + (low + bound);
+    const double below = sum.hi + (sum.lo - bound);
+    const double above = sum.hi + (sum.lo + bound);
     if (below == above) [[likely]] {
         return flipSign(below, ((angle.q & 2U) != 0) != negative);
     }
