@@ -20,6 +20,7 @@
 #include "plugin/host_callback.h"
 #include "plugin/pin_descriptor.h"
 #include "plugin/plug_in.h"
+#include "support/engine_taps.h"
 
 namespace zarni::dialog::testing_support {
 
@@ -96,25 +97,7 @@ struct DialogHost {
     }
 };
 
-// Reports nowhere: for designs the tests make on their own.
-class SilentReporter final : public design::DesignReporter {
-  public:
-    void ShowStatus(std::string_view) override {}
-    void ShowActivity(std::string_view) override {}
-    void ShowProgress(std::string_view) override {}
-    void ShowPathHint(std::string_view) override {}
-    bool WriteFileWanted() override { return false; }
-};
-
-// What the engine designs for these settings, called on its own.
-inline std::vector<double> EngineTaps(const design::DesignSettings& settings) {
-    design::DesignSettings copy = settings;
-    std::vector<double> taps(static_cast<std::size_t>(copy.order));
-    SilentReporter reporter;
-    design::RunExchange(taps, copy.order, copy.bandCount, copy.edges, copy.desired, copy.weights,
-                        copy.filterType, reporter, copy.gridDensity);
-    return taps;
-}
+using zarni::testing_support::EngineTaps;
 
 inline bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() &&

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "design/design_reporter.h"
-#include "design/run_exchange.h"
+#include "design/design_settings.h"
 #include "module_fixture.h"
 #include "platform/ui_driver.h"
+#include "support/engine_taps.h"
 
 namespace zarni::host {
 namespace {
@@ -18,15 +18,6 @@ namespace driver = platform::driver;
 
 constexpr std::int32_t kUpdateButton = 6013;
 constexpr std::int32_t kStatusText = 6030;
-
-class SilentReporter final : public design::DesignReporter {
-  public:
-    void ShowStatus(std::string_view) override {}
-    void ShowActivity(std::string_view) override {}
-    void ShowProgress(std::string_view) override {}
-    void ShowPathHint(std::string_view) override {}
-    bool WriteFileWanted() override { return false; }
-};
 
 // The default design at 44100 Hz, from the engine linked into this program.
 std::vector<double> DefaultDesign() {
@@ -40,11 +31,7 @@ std::vector<double> DefaultDesign() {
     s.edges[3] = 0.5;
     s.desired[1] = 1;
     s.weights[0] = s.weights[1] = 1;
-    std::vector<double> taps(75);
-    SilentReporter reporter;
-    design::RunExchange(taps, s.order, s.bandCount, s.edges, s.desired, s.weights, s.filterType,
-                        reporter, s.gridDensity);
-    return taps;
+    return testing_support::EngineTaps(s);
 }
 
 // Through the binary interface only: the dialog of a fresh instance is there to be used,
