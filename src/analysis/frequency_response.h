@@ -26,8 +26,6 @@ class FrequencyResponse {
   public:
     explicit FrequencyResponse(std::span<const double> taps);
 
-    std::size_t TapCount() const { return tapCount_; }
-
     double CosineAmplitude(double f) const;
     double SineAmplitude(double f) const;
     // C(f) when symmetric, else S(f).

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "design/fixed_format.h"
+
 namespace zarni::analysis {
 
 namespace {
@@ -152,9 +154,7 @@ void JsonWriter::Number(double value) {
 
 void JsonWriter::Integer(std::int64_t value) {
     BeforeValue();
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    text_.append(buffer, result.ptr);
+    text_ += design::FormatInteger(value);
 }
 
 void JsonWriter::Bool(bool value) {

@@ -6,6 +6,7 @@
 
 #include "analysis/figures.h"
 #include "analysis/portable_math.h"
+#include "analysis/refusal.h"
 
 namespace zarni::analysis {
 
@@ -30,13 +31,6 @@ constexpr std::int32_t kShortestSymmetric = 1;
 constexpr std::int32_t kShortestAntisymmetric = 2;
 // Estimates above this are held here; the search bounds its lengths anyway.
 constexpr double kLongestEstimate = 1 << 24;
-
-bool Refuse(std::string* refusal, const char* text) {
-    if (refusal != nullptr) {
-        *refusal = text;
-    }
-    return false;
-}
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "design/double_double.h"
+
 namespace zarni::analysis {
 
 namespace {
@@ -25,19 +27,6 @@ constexpr double kTanTwelfthPi = 0.26794919243112270647;
 // Beyond these 10^x leaves the range of doubles.
 constexpr double kLargestExp10Argument = 308.3;
 constexpr double kSmallestExp10Argument = -324.0;
-
-// a × b = product + low exactly (Dekker), from multiplications and additions only.
-void ExactProduct(double a, double b, double& product, double& low) {
-    constexpr double kSplitter = 134217729.0;  // 2^27 + 1
-    const double ta = kSplitter * a;
-    const double aHigh = ta - (ta - a);
-    const double aLow = a - aHigh;
-    const double tb = kSplitter * b;
-    const double bHigh = tb - (tb - b);
-    const double bLow = b - bHigh;
-    product = a * b;
-    low = ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
-}
 
 // ln(m) for m in [sqrt(1/2), sqrt(2)): 2 atanh(s) with s = (m - 1) / (m + 1), |s| < 0.1716, whose
 // series 2 (s + s^3/3 + s^5/5 + ...) has converged to below 2^-60 after the s^25 term.
@@ -121,12 +110,11 @@ double Exp10(double x) {
         return 0.0;
     }
     // x ln 10 = y + yLow to about 2^-100 relative, so large arguments keep their accuracy.
-    double product = 0;
-    double productLow = 0;
-    ExactProduct(x, kLn10High, product, productLow);
-    const double k = std::nearbyint(product * kInverseLn2);
+    const design::double_double::DoubleDouble product =
+        design::double_double::twoProduct(x, kLn10High);
+    const double k = std::nearbyint(product.hi * kInverseLn2);
     // product and k ln 2 lie within a factor 2 of each other once k != 0: the difference is exact.
-    const double r = (product - k * kLn2High) + (productLow + x * kLn10Low - k * kLn2Low);
+    const double r = (product.hi - k * kLn2High) + (product.lo + x * kLn10Low - k * kLn2Low);
     return std::ldexp(ExpSmall(r), static_cast<int>(k));
 }
 

@@ -4,22 +4,16 @@
 #include <cmath>
 
 #include "analysis/frequency_response.h"
+#include "analysis/refusal.h"
+#include "design/adjust_grid.h"
+#include "design/design_settings.h"
 
 namespace zarni::analysis {
 
 namespace {
 
-constexpr std::int32_t kDifferentiatorType = 2;
-constexpr double kDifferentiatorLevel = 0.0001;  // desired values above it get weight ÷ f
 constexpr double kNyquist = 0.5;
 constexpr double kLargestFinePoints = 67108864.0;  // 2^26 per band
-
-bool Refuse(std::string* refusal, const char* text) {
-    if (refusal != nullptr) {
-        *refusal = text;
-    }
-    return false;
-}
 
 bool Acceptable(std::span<const double> taps, const design::DesignSettings& s,
                 std::int32_t finePerStep, std::string* refusal) {
@@ -94,8 +88,8 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
         band.desired = settings.desired[b];
         band.weight = settings.weights[b];
         band.passBand = band.desired != 0;
-        const bool perFrequency =
-            settings.filterType == kDifferentiatorType && band.desired > kDifferentiatorLevel;
+        const bool perFrequency = settings.filterType == design::kFilterDifferentiator &&
+                                  band.desired > design::kDifferentiatorStopLevel;
 
         const auto steps =
             static_cast<std::int64_t>(std::ceil((band.upper - band.lower) / report.fineGridStep));

@@ -1,25 +1,19 @@
 #include "design/adjust_grid.h"
 
+#include "design/design_settings.h"
 #include "design/math_constants.h"
 #include "design/sincos.h"
 
 namespace zarni::design {
-
-namespace {
-
-constexpr std::int32_t kDifferentiatorType = 2;
-constexpr double kStopBandLevel = 0.0001;  // desired values up to this keep their weight
-
-}  // namespace
 
 void AdjustGrid(Workspace& workspace, std::int32_t gridSize, std::int32_t order, bool symmetric,
                 std::int32_t filterType) {
     double* freq = workspace.gridFreq.data();
     double* desired = workspace.gridDesired.data();
     double* weight = workspace.gridWeight.data();
-    if (filterType == kDifferentiatorType) {
+    if (filterType == kFilterDifferentiator) {
         for (std::int32_t i = 0; i < gridSize; ++i) {
-            if (desired[i] > kStopBandLevel) {
+            if (desired[i] > kDifferentiatorStopLevel) {
                 weight[i] = weight[i] / freq[i];
             }
         }

@@ -6,6 +6,9 @@
 
 namespace zarni::design {
 
+// The differentiator weighting: desired values up to this keep their weight.
+inline constexpr double kDifferentiatorStopLevel = 0.0001;
+
 // Reshapes the grid for the case of the design: the differentiator weighting (weight divided by
 // the frequency where the desired value exceeds 0.0001), then desired / Q(f) and Q(f) * weight with
 // Q = cos(pi f) symmetric even, sin(2 pi f) antisymmetric odd, sin(pi f) antisymmetric even.

@@ -113,13 +113,14 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
     if (!BandValuesValid(bandCount, desired, weights)) {
         throw DesignFailure(kInvalidEntryText);
     }
-    if (IterationDivisions(design.gridSize, design.r) > kMaxIterationDivisions) {
+    const std::uint64_t divisions = IterationDivisions(design.gridSize, design.r);
+    if (divisions > kMaxIterationDivisions) {
         throw WorkAboveBound();
     }
     workspace.Prepare(design.gridSize, design.r);
     // Joined when the design ends, however it ends.
-    DesignThreads threads(ThreadsFor(IterationDivisions(design.gridSize, design.r),
-                                     kThreadedIterationDivisions, kIterationDivisionsPerThread));
+    DesignThreads threads(
+        ThreadsFor(divisions, kThreadedIterationDivisions, kIterationDivisionsPerThread));
     // Prepare keeps G within 32 bits.
     const auto gridSize = static_cast<std::int32_t>(design.gridSize);
     const std::int32_t r = design.r;

@@ -72,8 +72,17 @@ constexpr int kSlowWords[] = {6, 12, 24, fx::kMaxWords};
 constexpr std::uint32_t kSeriesError = 1U << 20;  // units of the last word
 constexpr std::uint64_t kSignBit = 0x8000000000000000ULL;
 
+// v with its sign bit xor `sign` (kSignBit or 0).
+double withSign(double v, std::uint64_t sign) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) ^ sign);
+}
+
 double flipSign(double v, bool flip) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) ^ (flip ? kSignBit : 0U));
+    return withSign(v, flip ? kSignBit : 0U);
+}
+
+double magnitude(double v) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & ~kSignBit);
 }
 
 // |x| as m * 2^e with m an integer below 2^53; x normal.
@@ -315,12 +324,10 @@ constexpr double kAccurateAbsolute = 0x1p-155;
     const tb::SinPoint& pa = tb::kSinSteps[angle.ia];
     const tb::SinPoint& pb = tb::kSinSteps[tb::kQuarterSteps - angle.ia];
     const DoubleDouble a{pa[tb::kHi], pa[tb::kLo]};
-    const DoubleDouble b{
-        std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kHi]) ^ angle.signB),
-        std::bit_cast<double>(std::bit_cast<std::uint64_t>(pb[tb::kLo]) ^ angle.signB)};
+    const DoubleDouble b{withSign(pb[tb::kHi], angle.signB), withSign(pb[tb::kLo], angle.signB)};
     const DoubleDouble y =
         dd::add(dd::add(a, dd::multiply(b, t)), dd::add(dd::multiply(a, c), dd::multiply(b, s)));
-    const double yAbs = std::bit_cast<double>(std::bit_cast<std::uint64_t>(y.hi) & ~kSignBit);
+    const double yAbs = magnitude(y.hi);
     const double bound = kAccurateRelative * yAbs + kAccurateAbsolute;
     const double below = y.hi + (y.lo - bound);
     const double above = y.hi + (y.lo + bound);
@@ -339,8 +346,8 @@ constexpr double kAccurateAbsolute = 0x1p-155;
     const double tl = (r.lo1 + r.lo2) - r.m * kStep4;
     const Series p = series(th);
     const double low = p.s + tl * (1.0 - 0.5 * p.z);
-    const double thAbs = std::bit_cast<double>(std::bit_cast<std::uint64_t>(th) & ~kSignBit);
-    const double tlAbs = std::bit_cast<double>(std::bit_cast<std::uint64_t>(tl) & ~kSignBit);
+    const double thAbs = magnitude(th);
+    const double tlAbs = magnitude(tl);
     const double bound = r.m * kStepReductionPerStep +
                          (kRelativeError + kRoundingSlack + kStepReductionRelative) * thAbs +
                          kLowRounding * tlAbs;
@@ -365,12 +372,9 @@ constexpr double kAccurateAbsolute = 0x1p-155;
     const tb::SinPoint& pa = tb::kSinSteps[angle.ia];
     const tb::SinPoint& pb = tb::kSinSteps[tb::kQuarterSteps - angle.ia];
     const std::uint64_t signB = angle.signB;
-    const auto withSignB = [signB](double v) {
-        return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) ^ signB);
-    };
     const DoubleDouble sum =
-        tableSum(series(th), th, tl, pa[tb::kHi], pa[tb::kLo], withSignB(pb[tb::kHi]),
-                 withSignB(pb[tb::kLo]), withSignB(pb[tb::kHead]));
+        tableSum(series(th), th, tl, pa[tb::kHi], pa[tb::kLo], withSign(pb[tb::kHi], signB),
+                 withSign(pb[tb::kLo], signB), withSign(pb[tb::kHead], signB));
     const double bound = r.error + (kRelativeError + kRoundingSlack) * sum.hi;
     const double below = sum.hi + (sum.lo - bound);
     const double above = sum.hi + (sum.lo + bound);
