@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "analysis/freqz.h"
+#include "design/design_settings.h"
 
 namespace zarni::host {
 namespace {
 
 constexpr std::int32_t kLargestCount = 1 << 24;
-constexpr std::size_t kMaxBands = 5;
 
 constexpr char kUsage[] =
     "usage: zarni-host [options] [MODULE]\n"
@@ -108,7 +108,7 @@ bool ParseFigures(const std::string& text, std::vector<double>& figures) {
         }
         figures.push_back(figure);
     }
-    return figures.size() <= kMaxBands;
+    return figures.size() <= static_cast<std::size_t>(design::kMaxBands);
 }
 
 }  // namespace
@@ -209,7 +209,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                                              : arg == "--desired" ? options.desired
                                                                   : options.weights;
             list = SplitList(v);
-            const std::size_t most = arg == "--edges" ? 10 : 5;
+            const std::size_t most =
+                static_cast<std::size_t>(arg == "--edges" ? design::kEdgeCount : design::kMaxBands);
             if (list.size() > most) {
                 return bad(arg == "--edges" ? "at most 10 edges (5 bands)" : "at most 5 values");
             }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,20 +14,15 @@
 namespace zarni::host {
 namespace {
 
-// Keeps only the status: whether the exchange finished.
-class StatusReporter : public design::DesignReporter {
+// The figures need only whether the exchange designed the taps, which it returns.
+class SilentReporter : public design::DesignReporter {
   public:
-    void ShowStatus(std::string_view text) override { status.assign(text); }
+    void ShowStatus(std::string_view) override {}
     void ShowActivity(std::string_view) override {}
     void ShowProgress(std::string_view) override {}
     void ShowPathHint(std::string_view) override {}
     bool WriteFileWanted() override { return false; }
-
-    std::string status;
 };
-
-constexpr std::string_view kFinishedText = "OK..";
-constexpr std::string_view kMayBeBadText = "Results may be bad.";
 
 }  // namespace
 
@@ -36,22 +30,18 @@ std::optional<double> EngineDeviation(const design::DesignSettings& settings) {
     if (settings.order < 1) {
         return std::nullopt;
     }
-    // The run's own copies, as the design run makes them: the grid may raise the first edge.
+    // The run's own copy of the edges, as the design run makes it: the grid may raise the first.
     double edges[design::kEdgeCount];
-    double desired[design::kMaxBands];
-    double weights[design::kMaxBands];
     std::copy(std::begin(settings.edges), std::end(settings.edges), edges);
-    std::copy(std::begin(settings.desired), std::end(settings.desired), desired);
-    std::copy(std::begin(settings.weights), std::end(settings.weights), weights);
     std::vector<double> taps(static_cast<std::size_t>(settings.order));
-    StatusReporter reporter;
+    SilentReporter reporter;
     try {
-        design::RunExchange(taps, settings.order, settings.bandCount, edges, desired, weights,
-                            settings.filterType, reporter, settings.gridDensity);
+        if (!design::RunExchange(taps, settings.order, settings.bandCount, edges, settings.desired,
+                                 settings.weights, settings.filterType, reporter,
+                                 settings.gridDensity)) {
+            return std::nullopt;
+        }
     } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (reporter.status != kFinishedText && reporter.status != kMayBeBadText) {
         return std::nullopt;
     }
     return std::fabs(design::DesignWorkspace().deviation);

@@ -247,8 +247,6 @@ void DrawFrame(cairo_t* cr, const PlotFrame& frame, const std::vector<BandMask>&
 
 ResponseImageLayout LayOutResponseImage(const ResponseImageInput& input) {
     ResponseImageLayout layout;
-    layout.width = input.width;
-    layout.height = input.height;
     if (!Refusal(input).empty()) {
         return layout;
     }

@@ -60,7 +60,6 @@ struct BandMask {
 };
 
 struct ResponseImageLayout {
-    int width = 0, height = 0;
     PlotFrame main;
     std::vector<PlotFrame> insets;  // one per pass band, in band order
     std::vector<int> insetBands;    // the band index of each inset

@@ -21,6 +21,7 @@
 #include "platform/loader.h"
 #include "platform/terminal.h"
 #include "platform/ui_driver.h"
+#include "platform/window_message.h"
 #include "png_file.h"
 #include "reference_host.h"
 #include "response_output.h"
@@ -107,7 +108,7 @@ struct ProgressView {
         }
         if (interrupted != 0 && !view->stopSent) {
             view->stopSent = true;
-            driver::PressKey(view->dialog, 27);
+            driver::PressKey(view->dialog, zarni::platform::kKeyEscape);
         }
     }
 };
@@ -137,7 +138,7 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 // Types text into a field and commits it with Enter, as a person would.
 void Enter(NativeWindow dialog, std::int32_t id, const std::string& text) {
     driver::TypeText(dialog, id, text);
-    driver::PressKey(dialog, 13);
+    driver::PressKey(dialog, zarni::platform::kKeyReturn);
 }
 
 void EnterList(NativeWindow dialog, const std::vector<std::string>& values, const std::int32_t* ids,
