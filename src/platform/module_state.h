@@ -10,9 +10,6 @@ class ModuleStateScope {
     ~ModuleStateScope();
     ModuleStateScope(const ModuleStateScope&) = delete;
     ModuleStateScope& operator=(const ModuleStateScope&) = delete;
-
-  private:
-    void* previous_ = nullptr;
 };
 
 }  // namespace zarni::platform

@@ -66,7 +66,6 @@ bool CreateControls(const DialogTemplate& tmpl, headless::Window* dialog) {
         item.visible = (control.styles & kStyleHidden) == 0;
         item.enabled = (control.styles & kStyleDisabled) == 0;
         item.readOnly = (control.styles & kStyleReadOnly) != 0;
-        item.tabStop = (control.styles & kStyleTabStop) != 0;
         if (headless::CreateWindow(item) == nullptr) {
             return false;
         }

@@ -43,7 +43,6 @@ struct WindowSetup {
     bool visible = true;
     bool enabled = true;
     bool readOnly = false;
-    bool tabStop = false;
     Rect frame;  // top-level only: frame widths around the client area, left/top/right/bottom
 };
 

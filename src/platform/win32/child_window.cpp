@@ -7,6 +7,7 @@
 #include "platform/offscreen_image.h"
 #include "platform/win32/module_instance.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/win32/window_text.h"
 
 namespace zarni::platform {
 namespace {
@@ -174,11 +175,7 @@ std::string ChildWindow::Text() const {
     if (impl_->hwnd == nullptr) {
         return {};
     }
-    const int length = GetWindowTextLengthA(impl_->hwnd);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    const int got = GetWindowTextA(impl_->hwnd, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(std::max(got, 0)));
-    return text;
+    return win32::WindowText(impl_->hwnd);
 }
 
 std::int32_t ChildWindow::ControlId() const {

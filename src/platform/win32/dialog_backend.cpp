@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "platform/handler_failures.h"
 #include "platform/edit_control.h"
+#include "platform/handler_failures.h"
 #include "platform/win32/module_instance.h"
+#include "platform/win32/window_text.h"
 
 namespace zarni::platform {
 
@@ -199,11 +200,7 @@ std::string Dialog::ItemText(std::int32_t id, std::size_t maxChars) const {
     if (item == nullptr) {
         return {};
     }
-    const std::size_t chars = std::min<std::size_t>(maxChars, INT_MAX - 1);
-    std::string text(chars + 1, '\0');
-    const int got = GetWindowTextA(item, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(std::max(got, 0)));
-    return text;
+    return win32::WindowText(item, maxChars);
 }
 
 void Dialog::SetItemText(std::int32_t id, std::string_view text) {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/edit_control.h"
+#include "platform/win32/window_text.h"
 
 namespace zarni::platform {
 
@@ -12,11 +13,7 @@ std::string EditControl::Text(std::size_t maxChars) const {
     if (hwnd == nullptr) {
         return {};
     }
-    const std::size_t chars = std::min<std::size_t>(maxChars, INT_MAX - 1);
-    std::string text(chars + 1, '\0');
-    const int got = GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(std::max(got, 0)));
-    return text;
+    return win32::WindowText(hwnd, maxChars);
 }
 
 void EditControl::SetWindowText(std::string_view text) {

@@ -137,9 +137,8 @@ std::wstring Widen(const std::string& text) {
 }  // namespace win32
 
 FontFamily::FontFamily(std::string_view name) : impl_(std::make_unique<Impl>()) {
-    const std::string family(name);
-    impl_->name = win32::Widen(family);
-    impl_->resolvedName = MatchedFamily(family);
+    impl_->requested = std::string(name);
+    impl_->name = win32::Widen(impl_->requested);
     if (gdiplus::GdipCreateFontFamilyFromName(impl_->name.c_str(), nullptr, &impl_->family) !=
         gdiplus::kOk) {
         impl_->family = nullptr;
@@ -153,7 +152,7 @@ FontFamily::~FontFamily() {
 }
 
 std::string FontFamily::ResolvedName() const {
-    return impl_->resolvedName;
+    return MatchedFamily(impl_->requested);
 }
 
 GraphicsPath::GraphicsPath() : impl_(std::make_unique<Impl>()) {

@@ -2,10 +2,13 @@
 #include "platform/window_message.h"
 
 #include "platform/win32/windows_api.h"
+// After the system's headers, which it needs.
 #include <commdlg.h>
 
 #include <algorithm>
 #include <deque>
+
+#include "platform/win32/window_text.h"
 
 namespace zarni::platform::driver {
 namespace {
@@ -31,14 +34,6 @@ bool Usable(HWND item) {
         }
     }
     return item != nullptr;
-}
-
-std::string WindowText(HWND hwnd) {
-    const int length = GetWindowTextLengthA(hwnd);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    const int got = GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(std::max(got, 0)));
-    return text;
 }
 
 // The key's position in lParam of a key message: repeat count 1 and the scan code.
@@ -99,7 +94,7 @@ LRESULT CALLBACK SaveFileHook(int code, WPARAM wParam, LPARAM lParam) {
                 script.answers.pop_front();
             }
             ++script.seen.count;
-            script.seen.title = WindowText(hwnd);
+            script.seen.title = win32::WindowText(hwnd);
             script.seen.fileName = CommonDialogText(hwnd, CDM_GETSPEC);
             script.seen.initialDirectory = CommonDialogText(hwnd, CDM_GETFOLDERPATH);
             if (answer.has_value()) {
@@ -129,7 +124,8 @@ LRESULT CALLBACK TextWatchHook(int code, WPARAM wParam, LPARAM lParam) {
         const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
         if (call->message == WM_SETTEXT && call->lResult != FALSE &&
             GetParent(call->hwnd) == textWatch.dialog) {
-            textWatch.watch(textWatch.context, GetDlgCtrlID(call->hwnd), WindowText(call->hwnd));
+            textWatch.watch(textWatch.context, GetDlgCtrlID(call->hwnd),
+                            win32::WindowText(call->hwnd));
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -153,7 +149,7 @@ void PostToFocus(UINT message, WPARAM wParam, LPARAM lParam) {
 
 std::string Text(NativeWindow dialog, std::int32_t id) {
     const HWND item = Item(dialog, id);
-    return item != nullptr ? WindowText(item) : std::string();
+    return item != nullptr ? win32::WindowText(item) : std::string();
 }
 
 bool Enabled(NativeWindow dialog, std::int32_t id) {

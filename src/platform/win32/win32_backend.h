@@ -24,7 +24,7 @@ struct OffscreenImage::Impl {
 struct FontFamily::Impl {
     std::wstring name;
     gdiplus::GpFontFamily* family = nullptr;  // owned; null until GDI+ resolves the name
-    std::string resolvedName;
+    std::string requested;                    // the name asked for, matched when asked
 };
 
 struct GraphicsPath::Impl {
