@@ -170,19 +170,6 @@ void PropDialog::AdjustFieldsToLoadedState() {
     design::DesignSettings& settings = owner_.designSettings;
     const std::int32_t type = settings.filterType;
     const std::int32_t bands = settings.bandCount;
-    // Differentiators and Hilbert transformers take whole desired values above 1, and their
-    // weights follow from them.
-    const auto raise = [&](int upTo) {
-        for (int k = 0; k < kMaxBands; ++k) {
-            EnableItem(kWeightFields[k], false);
-        }
-        for (int k = 0; k < upTo; ++k) {
-            desiredFields_[k].SetMaximum(kLargestRaisedDesired);
-            if (settings.desired[k] > 0) {
-                settings.weights[k] = 1 / settings.desired[k];
-            }
-        }
-    };
     switch (bands) {
         case 1:
             EnableItem(kEdgeFields[2], false);
@@ -193,7 +180,7 @@ void PropDialog::AdjustFieldsToLoadedState() {
                 EnableItem(kWeightFields[0], true);
                 EnableItem(kWeightFields[1], true);
             } else {
-                raise(2);
+                RaiseDesiredFields(2);
             }
             break;
         case 3:
@@ -210,7 +197,7 @@ void PropDialog::AdjustFieldsToLoadedState() {
                     EnableItem(kWeightFields[k], true);
                 }
             } else {
-                raise(bands);
+                RaiseDesiredFields(bands);
             }
             break;
         default:

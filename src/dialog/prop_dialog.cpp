@@ -10,9 +10,9 @@
 #include "design/run_design.h"
 #include "design/stop_request.h"
 #include "dialog/control_ids.h"
-#include "dialog/field_limits.h"
 #include "dialog/decimal_text.h"
 #include "dialog/field_changed.h"
+#include "dialog/field_limits.h"
 #include "display/graph.h"
 #include "platform/current_directory.h"
 #include "platform/save_file_dialog.h"
@@ -30,7 +30,6 @@ using design::kFilterDifferentiator;
 using design::kFilterHilbert;
 using design::kFilterMultiband;
 using design::kMaxBands;
-
 
 // Texts of a field are read as at most this many characters, the Length field's as 15.
 constexpr std::size_t kFieldChars = 31;
@@ -499,17 +498,24 @@ void PropDialog::HandleFieldChanged(std::int32_t id) {
     }
 }
 
+void PropDialog::RaiseDesiredFields(int upTo) {
+    design::DesignSettings& settings = owner_.designSettings;
+    for (int k = 0; k < kMaxBands; ++k) {
+        EnableItem(kWeightFields[k], false);
+    }
+    for (int k = 0; k < upTo; ++k) {
+        desiredFields_[k].SetMaximum(kLargestRaisedDesired);
+        if (settings.desired[k] > 0) {
+            settings.weights[k] = 1 / settings.desired[k];
+        }
+    }
+}
+
 void PropDialog::ApplyFilterTypeRule() {
     design::DesignSettings& settings = owner_.designSettings;
     const std::int32_t type = settings.filterType;
     if (type == kFilterDifferentiator || type == kFilterHilbert) {
-        for (int k = 0; k < kMaxBands; ++k) {
-            desiredFields_[k].SetMaximum(kLargestRaisedDesired);
-            EnableItem(kWeightFields[k], false);
-            if (settings.desired[k] > 0) {
-                settings.weights[k] = 1 / settings.desired[k];
-            }
-        }
+        RaiseDesiredFields(kMaxBands);
         return;
     }
     const std::int32_t bands = settings.bandCount;

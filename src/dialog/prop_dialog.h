@@ -72,6 +72,9 @@ class PropDialog final : public platform::Dialog,
     void OnFft();
     void HandleFieldChanged(std::int32_t id);
     void ApplyFilterTypeRule();
+    // Differentiators and Hilbert transformers: the weight fields off, desired values above 1 in
+    // the first upTo fields, and those bands' weights following from them.
+    void RaiseDesiredFields(int upTo);
     void ApplyBandCountRule();
     // The rate the instance keeps, with the plot's labels and the edge fields' limits.
     void ApplySampleRate(std::int32_t sampleRate);
