@@ -86,13 +86,26 @@ void Focus(NativeWindow dialog, std::int32_t id) {
     Pump();
 }
 
-void TypeText(NativeWindow dialog, std::int32_t id, std::string_view text) {
+namespace {
+
+// The item, focused and with what the focus change queued handled; null when it cannot be used.
+headless::Window* FocusedItem(NativeWindow dialog, std::int32_t id) {
     headless::Window* item = Item(dialog, id);
     if (!Usable(item)) {
-        return;
+        return nullptr;
     }
     headless::SetFocus(item);
     Pump();
+    return item;
+}
+
+}  // namespace
+
+void TypeText(NativeWindow dialog, std::int32_t id, std::string_view text) {
+    headless::Window* item = FocusedItem(dialog, id);
+    if (item == nullptr) {
+        return;
+    }
     headless::Post(item, headless::kMessageSelectAll, 0, -1);
     for (const char c : text) {
         headless::Post(item, kMessageChar, static_cast<unsigned char>(c), 1);
@@ -108,12 +121,10 @@ void PressKey(NativeWindow, std::uintptr_t key) {
 }
 
 void TurnWheel(NativeWindow dialog, std::int32_t id, std::int16_t distance) {
-    headless::Window* item = Item(dialog, id);
-    if (!Usable(item)) {
+    headless::Window* item = FocusedItem(dialog, id);
+    if (item == nullptr) {
         return;
     }
-    headless::SetFocus(item);
-    Pump();
     headless::Post(item, kMessageMouseWheel, MakeWheel(distance), 0);
     Pump();
 }
@@ -130,12 +141,10 @@ void Click(NativeWindow dialog, std::int32_t id) {
 }
 
 void SelectListItem(NativeWindow dialog, std::int32_t id, std::int32_t index) {
-    headless::Window* list = Item(dialog, id);
-    if (!Usable(list)) {
+    headless::Window* list = FocusedItem(dialog, id);
+    if (list == nullptr) {
         return;
     }
-    headless::SetFocus(list);
-    Pump();
     headless::SelectItem(list, index);
     headless::Send(headless::FromHandle(dialog.handle), kMessageCommand,
                    MakeCommand(id, kNotifySelectionChanged), reinterpret_cast<std::intptr_t>(list));

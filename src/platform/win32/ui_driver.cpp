@@ -243,13 +243,26 @@ void Focus(NativeWindow dialog, std::int32_t id) {
     Pump();
 }
 
-void TypeText(NativeWindow dialog, std::int32_t id, std::string_view text) {
+namespace {
+
+// The item, focused and with what the focus change queued handled; null when it cannot be used.
+HWND FocusedItem(NativeWindow dialog, std::int32_t id) {
     const HWND item = Item(dialog, id);
     if (!Usable(item)) {
-        return;
+        return nullptr;
     }
     SetFocus(item);
     Pump();
+    return item;
+}
+
+}  // namespace
+
+void TypeText(NativeWindow dialog, std::int32_t id, std::string_view text) {
+    const HWND item = FocusedItem(dialog, id);
+    if (item == nullptr) {
+        return;
+    }
     PostMessageA(item, EM_SETSEL, 0, -1);
     for (const char c : text) {
         PostMessageA(item, WM_CHAR, static_cast<unsigned char>(c), 1);
@@ -265,12 +278,10 @@ void PressKey(NativeWindow, std::uintptr_t key) {
 }
 
 void TurnWheel(NativeWindow dialog, std::int32_t id, std::int16_t distance) {
-    const HWND item = Item(dialog, id);
-    if (!Usable(item)) {
+    const HWND item = FocusedItem(dialog, id);
+    if (item == nullptr) {
         return;
     }
-    SetFocus(item);
-    Pump();
     RECT r{};
     GetWindowRect(item, &r);
     const LPARAM where = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -291,12 +302,10 @@ void Click(NativeWindow dialog, std::int32_t id) {
 }
 
 void SelectListItem(NativeWindow dialog, std::int32_t id, std::int32_t index) {
-    const HWND list = Item(dialog, id);
-    if (!Usable(list)) {
+    const HWND list = FocusedItem(dialog, id);
+    if (list == nullptr) {
         return;
     }
-    SetFocus(list);
-    Pump();
     SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessageA(static_cast<HWND>(dialog.handle), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(list));
