@@ -4,27 +4,13 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
-#include <string_view>
 #include <vector>
 
-#include "design/design_reporter.h"
 #include "design/run_exchange.h"
+#include "design/silent_reporter.h"
 #include "design/workspace.h"
 
 namespace zarni::host {
-namespace {
-
-// The figures need only whether the exchange designed the taps, which it returns.
-class SilentReporter : public design::DesignReporter {
-  public:
-    void ShowStatus(std::string_view) override {}
-    void ShowActivity(std::string_view) override {}
-    void ShowProgress(std::string_view) override {}
-    void ShowPathHint(std::string_view) override {}
-    bool WriteFileWanted() override { return false; }
-};
-
-}  // namespace
 
 std::optional<double> EngineDeviation(const design::DesignSettings& settings) {
     if (settings.order < 1) {
@@ -34,7 +20,7 @@ std::optional<double> EngineDeviation(const design::DesignSettings& settings) {
     double edges[design::kEdgeCount];
     std::copy(std::begin(settings.edges), std::end(settings.edges), edges);
     std::vector<double> taps(static_cast<std::size_t>(settings.order));
-    SilentReporter reporter;
+    design::SilentReporter reporter;
     try {
         if (!design::RunExchange(taps, settings.order, settings.bandCount, edges, settings.desired,
                                  settings.weights, settings.filterType, reporter,
