@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "design/design_settings.h"
+#include "design/exchange_result.h"
 
 namespace zarni::design {
 
@@ -21,6 +22,10 @@ class DesignTarget {
     virtual void ReplaceCoefficients(std::vector<double>& fresh) noexcept = 0;
     // Recomputes and redraws the response plot from values[0 … count − 1].
     virtual void PlotResponse(const double* values, std::int32_t count) = 0;
+    // The exchange the host asks for; a host that does not say leaves it to the run.
+    virtual DesignMethod RequestedMethod() { return DesignMethod::kAuto; }
+    // What the exchange of a run returned, once the run is over.
+    virtual void ReportResult(const ExchangeResult& /*result*/) {}
 
   protected:
     ~DesignTarget() = default;
