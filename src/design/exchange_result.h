@@ -28,6 +28,7 @@ struct ExchangeResult {
     ExchangeOutcome outcome = ExchangeOutcome::kFailed;
     const char* text = "";                         // the status text shown, a string literal
     DesignMethod path = DesignMethod::kSpecified;  // the exchange that designed the taps
+    bool fellBack = false;  // the robust exchange ran after the specified one failed
 };
 
 }  // namespace zarni::design
