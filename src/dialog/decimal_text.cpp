@@ -62,8 +62,9 @@ double ReadLeadingNumber(std::string_view text) {
         }
         const std::size_t expEnd = SkipDigits(text, e);
         if (expEnd > e) {
-            // Far past the double range either way; more digits change nothing.
-            constexpr std::int64_t kExponentCap = 100000;
+            // Saturates far beyond the position of any digit a text can hold, so that the sum
+            // with the first digit's position below keeps the sign of the true one.
+            constexpr std::int64_t kExponentCap = std::numeric_limits<std::int64_t>::max() / 10;
             for (std::size_t i = e; i < expEnd && exponent < kExponentCap; ++i) {
                 exponent = exponent * 10 + (text[i] - '0');
             }
@@ -94,7 +95,8 @@ double ReadLeadingNumber(std::string_view text) {
                 found = true;
             }
         }
-        value = found && firstDigitPower + exponent > 0 ? std::numeric_limits<double>::max() : 0.0;
+        // firstDigitPower + exponent > 0, compared without forming a sum that could overflow.
+        value = found && firstDigitPower > -exponent ? std::numeric_limits<double>::max() : 0.0;
     } else if (result.ec != std::errc()) {
         value = 0.0;
     }
