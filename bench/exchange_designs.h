@@ -73,8 +73,7 @@ inline bool RunDesign(const BenchDesign& design, std::vector<double>& taps,
                       QuietReporter& reporter) {
     DesignSettings copy = design.settings;  // the run raises the first edge of its copy
     try {
-        RunExchange(taps, copy.order, copy.bandCount, copy.edges, copy.desired, copy.weights,
-                    copy.filterType, reporter, copy.gridDensity);
+        RunExchange(taps, copy, reporter);
     } catch (const DesignFailure&) {
         return false;
     }

@@ -6,19 +6,21 @@
 
 namespace zarni::design {
 
-void AdjustGrid(Workspace& workspace, std::int32_t gridSize, std::int32_t order, bool symmetric,
-                std::int32_t filterType) {
+void AdjustGrid(Workspace& workspace, const DesignCase& design) {
+    // Prepare keeps G within 32 bits.
+    const auto gridSize = static_cast<std::int32_t>(design.gridSize);
     double* freq = workspace.gridFreq.data();
     double* desired = workspace.gridDesired.data();
     double* weight = workspace.gridWeight.data();
-    if (filterType == kFilterDifferentiator) {
+    if (design.differentiator) {
         for (std::int32_t i = 0; i < gridSize; ++i) {
             if (desired[i] > kDifferentiatorStopLevel) {
                 weight[i] = weight[i] / freq[i];
             }
         }
     }
-    const bool oddLength = order % 2 != 0;
+    const bool symmetric = design.symmetric;
+    const bool oddLength = design.oddLength;
     if (symmetric && oddLength) {
         return;
     }

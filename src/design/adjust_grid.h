@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "design/derive_case.h"
 #include "design/workspace.h"
 
 namespace zarni::design {
@@ -12,8 +13,7 @@ inline constexpr double kDifferentiatorStopLevel = 0.0001;
 // Reshapes the grid for the case of the design: the differentiator weighting (weight divided by
 // the frequency where the desired value exceeds 0.0001), then desired / Q(f) and Q(f) * weight with
 // Q = cos(pi f) symmetric even, sin(2 pi f) antisymmetric odd, sin(pi f) antisymmetric even.
-void AdjustGrid(Workspace& workspace, std::int32_t gridSize, std::int32_t order, bool symmetric,
-                std::int32_t filterType);
+void AdjustGrid(Workspace& workspace, const DesignCase& design);
 
 // gridCos[i] = cos(2 pi gridFreq[i]): the grid frequencies do not change during the exchange.
 void PrepareGridCosines(Workspace& workspace, std::int32_t gridSize);

@@ -21,4 +21,8 @@ std::optional<std::int64_t> BandPoints(double lower, double upper, double spacin
     return static_cast<std::int64_t>(count);
 }
 
+double RaisedFirstEdge(double firstEdge, double spacing, bool symmetric) {
+    return !symmetric && firstEdge < spacing ? spacing : firstEdge;
+}
+
 }  // namespace zarni::design

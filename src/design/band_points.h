@@ -19,4 +19,9 @@ double GridSpacing(std::int32_t r, std::int32_t gridDensity);
 // The size of the workspace and the grid builder both count with this one rule, so they agree.
 std::optional<std::int64_t> BandPoints(double lower, double upper, double spacing);
 
+// The first grid frequency of a design: an antisymmetric amplitude vanishes at 0, so its grid
+// starts no lower than one spacing above 0. The size of the workspace and the builder both raise
+// with this one rule.
+double RaisedFirstEdge(double firstEdge, double spacing, bool symmetric);
+
 }  // namespace zarni::design

@@ -15,22 +15,23 @@ namespace {
 
 }  // namespace
 
-void BuildGrid(Workspace& workspace, std::int32_t r, std::int32_t order, std::int32_t bandCount,
-               std::span<double, kEdgeCount> edges, std::span<const double, kMaxBands> desired,
-               std::span<const double, kMaxBands> weights, std::int32_t gridSize, bool symmetric,
-               std::int32_t gridDensity, DesignReporter& reporter) {
-    if (r <= 0 || gridDensity <= 0 || bandCount > kMaxBands || gridSize <= 0 ||
-        static_cast<std::size_t>(gridSize) > workspace.gridFreq.size()) {
+void BuildGrid(Workspace& workspace, const DesignCase& design, DesignSettings& run,
+               DesignReporter& reporter) {
+    const std::int32_t r = design.r;
+    const std::int32_t bandCount = run.bandCount;
+    const bool symmetric = design.symmetric;
+    double* edges = run.edges;
+    if (r <= 0 || design.gridDensity <= 0 || bandCount > kMaxBands || design.gridSize <= 0 ||
+        static_cast<std::uint64_t>(design.gridSize) > workspace.gridFreq.size()) {
         Fail(reporter, kGridBuilderText);
     }
     double* freq = workspace.gridFreq.data();
     double* desiredAt = workspace.gridDesired.data();
     double* weightAt = workspace.gridWeight.data();
 
-    const double spacing = GridSpacing(r, gridDensity);
-    if (!symmetric && edges[0] < spacing) {
-        edges[0] = spacing;
-    }
+    const std::int64_t gridSize = design.gridSize;
+    const double spacing = GridSpacing(r, design.gridDensity);
+    edges[0] = RaisedFirstEdge(edges[0], spacing, symmetric);
     std::int64_t i = 0;
     for (int b = 0; b < bandCount; ++b) {
         if (i >= gridSize) {
@@ -46,8 +47,8 @@ void BuildGrid(Workspace& workspace, std::int32_t r, std::int32_t order, std::in
             if (i >= gridSize) {
                 Fail(reporter, kOutOfMemoryText);
             }
-            desiredAt[i] = desired[b];
-            weightAt[i] = weights[b];
+            desiredAt[i] = run.desired[b];
+            weightAt[i] = run.weights[b];
             freq[i] = f;
             f = f + spacing;
             i = i + 1;
@@ -58,8 +59,7 @@ void BuildGrid(Workspace& workspace, std::int32_t r, std::int32_t order, std::in
             freq[i - 1] = edges[2 * b + 1];
         }
     }
-    const bool oddLength = order % 2 != 0;
-    if (!symmetric && oddLength && freq[gridSize - 1] > 0.5 - spacing) {
+    if (!symmetric && design.oddLength && freq[gridSize - 1] > 0.5 - spacing) {
         freq[gridSize - 1] = 0.5 - spacing;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
+#include "design/derive_case.h"
 #include "design/design_reporter.h"
 #include "design/design_settings.h"
 #include "design/workspace.h"
@@ -13,9 +13,7 @@ namespace zarni::design {
 // spacing from each lower edge, the last point of each band moved onto its upper edge. Raises the
 // first edge of an antisymmetric design to one spacing above 0, in the caller's copy of the edges.
 // Fails with "Out of bound", "Out of memory" or "CDG Error", after ShowProgress("100%").
-void BuildGrid(Workspace& workspace, std::int32_t r, std::int32_t order, std::int32_t bandCount,
-               std::span<double, kEdgeCount> edges, std::span<const double, kMaxBands> desired,
-               std::span<const double, kMaxBands> weights, std::int32_t gridSize, bool symmetric,
-               std::int32_t gridDensity, DesignReporter& reporter);
+void BuildGrid(Workspace& workspace, const DesignCase& design, DesignSettings& run,
+               DesignReporter& reporter);
 
 }  // namespace zarni::design

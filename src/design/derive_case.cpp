@@ -6,10 +6,16 @@
 
 namespace zarni::design {
 
-DesignCase DeriveCase(std::int32_t order, std::int32_t filterType, std::int32_t bandCount,
-                      std::int32_t gridDensity, std::span<const double, kEdgeCount> edges) {
+DesignCase DeriveCase(const DesignSettings& settings) {
+    const std::int32_t order = settings.order;
+    const std::int32_t bandCount = settings.bandCount;
+    const std::int32_t gridDensity = settings.gridDensity;
+    const double* edges = settings.edges;
     DesignCase result;
-    result.symmetric = filterType == kFilterMultiband;
+    result.order = order;
+    result.gridDensity = gridDensity;
+    result.differentiator = settings.filterType == kFilterDifferentiator;
+    result.symmetric = settings.filterType == kFilterMultiband;
     result.oddLength = order % 2 != 0;
     result.r = order / 2;
     if (result.oddLength && result.symmetric) {
@@ -28,11 +34,8 @@ DesignCase DeriveCase(std::int32_t order, std::int32_t filterType, std::int32_t 
     }
 
     const double spacing = GridSpacing(result.r, gridDensity);
-    double firstEdge = edges[0];
-    const bool raised = !result.symmetric && firstEdge < spacing;
-    if (raised) {
-        firstEdge = spacing;
-    }
+    const double firstEdge = RaisedFirstEdge(edges[0], spacing, result.symmetric);
+    const bool raised = firstEdge > edges[0];
     std::int64_t points = 0;
     for (int b = 0; b < bandCount; ++b) {
         const double lower = b == 0 ? firstEdge : edges[2 * b];

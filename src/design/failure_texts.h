@@ -14,4 +14,8 @@ inline constexpr char kErrorEvaluationText[] = "CE Error";
 inline constexpr char kExtremalSearchText[] = "S Error";
 inline constexpr char kOtherFailureText[] = "Error!";
 
+// The status texts of a finished design.
+inline constexpr char kLevelText[] = "OK..";
+inline constexpr char kMayBeBadText[] = "Results may be bad.";
+
 }  // namespace zarni::design

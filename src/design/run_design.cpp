@@ -17,11 +17,9 @@ namespace {
 constexpr char kPathHintText[] = "Set a valid path...";
 constexpr char kEdgesRejectedActivity[] = "Done!";
 
-// The run's own copies, reused by every run in the process.
+// The run's own copy of the settings and its taps, reused by every run in the process.
 struct RunArrays {
-    std::vector<double> edges;
-    std::vector<double> desired;
-    std::vector<double> weights;
+    DesignSettings run;
     std::vector<double> impulseResponse;
 };
 
@@ -40,15 +38,9 @@ void RunDesign(DesignTarget& target, DesignReporter& reporter) {
         throw std::length_error("order outside what a run can hold");
     }
     RunArrays& arrays = TheRunArrays();
-    arrays.edges.resize(kEdgeCount);
-    arrays.weights.resize(kMaxBands);
-    arrays.desired.resize(kMaxBands);
     arrays.impulseResponse.resize(static_cast<std::size_t>(n));
-    std::copy(settings.desired, settings.desired + kMaxBands, arrays.desired.begin());
-    std::copy(settings.weights, settings.weights + kMaxBands, arrays.weights.begin());
-    std::copy(settings.edges, settings.edges + kEdgeCount, arrays.edges.begin());
-    const bool edgesValid =
-        ValidateEdges(bands, std::span<const double, kEdgeCount>(arrays.edges.data(), kEdgeCount));
+    arrays.run = settings;
+    const bool edgesValid = ValidateEdges(bands, arrays.run.edges);
 
     bool replacing = false;
     try {
@@ -57,15 +49,10 @@ void RunDesign(DesignTarget& target, DesignReporter& reporter) {
             reporter.ShowActivity(kEdgesRejectedActivity);
             return;
         }
-        const bool designed =
-            RunExchange(std::span<double>(arrays.impulseResponse), n, bands,
-                        std::span<double, kEdgeCount>(arrays.edges.data(), kEdgeCount),
-                        std::span<const double, kMaxBands>(arrays.desired.data(), kMaxBands),
-                        std::span<const double, kMaxBands>(arrays.weights.data(), kMaxBands),
-                        settings.filterType, reporter, settings.gridDensity);
+        const ExchangeResult result = RunExchange(arrays.impulseResponse, arrays.run, reporter);
         // An exchange that failed without raising has left its taps unfinished: keep the
         // previous design.
-        if (!designed) {
+        if (!result.designed) {
             return;
         }
         // The new store exists before the bracket opens, so running out of memory never leaves

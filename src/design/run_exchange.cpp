@@ -20,6 +20,7 @@
 #include "design/solve_interpolation.h"
 #include "design/spread_extremals.h"
 #include "design/stop_request.h"
+#include "design/tap_check.h"
 #include "design/work_bound.h"
 #include "design/workspace.h"
 
@@ -75,10 +76,11 @@ void SampleAmplitudes(Workspace& workspace, std::int32_t order, std::int32_t r,
 }
 
 // Settings that no dialog produces: a weight not above 0 or not finite, a desired value not finite.
-bool BandValuesValid(std::int32_t bandCount, std::span<const double, kMaxBands> desired,
-                     std::span<const double, kMaxBands> weights) {
-    for (std::int32_t b = 0; b < bandCount; ++b) {
-        if (!std::isfinite(desired[b]) || !std::isfinite(weights[b]) || !(weights[b] > 0.0)) {
+bool BandValuesValid(const DesignSettings& run) {
+    for (std::int32_t b = 0; b < run.bandCount && b < kMaxBands; ++b) {
+        const double desired = run.desired[b];
+        const double weight = run.weights[b];
+        if (!std::isfinite(desired) || !std::isfinite(weight) || !(weight > 0.0)) {
             return false;
         }
     }
@@ -104,13 +106,10 @@ class WorkAboveBound final : public std::exception {
     const char* what() const noexcept override { return "work above bound"; }
 };
 
-void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int32_t order,
-              std::int32_t bandCount, std::span<double, kEdgeCount> edges,
-              std::span<const double, kMaxBands> desired,
-              std::span<const double, kMaxBands> weights, std::int32_t filterType,
-              DesignReporter& reporter, std::int32_t gridDensity) {
-    const DesignCase design = DeriveCase(order, filterType, bandCount, gridDensity, edges);
-    if (!BandValuesValid(bandCount, desired, weights)) {
+ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
+                        DesignSettings& run, DesignReporter& reporter) {
+    const DesignCase design = DeriveCase(run);
+    if (!BandValuesValid(run)) {
         throw DesignFailure(kInvalidEntryText);
     }
     const std::uint64_t divisions = IterationDivisions(design.gridSize, design.r);
@@ -124,20 +123,22 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
     // Prepare keeps G within 32 bits.
     const auto gridSize = static_cast<std::int32_t>(design.gridSize);
     const std::int32_t r = design.r;
+    const std::int32_t order = design.order;
 
-    BuildGrid(workspace, r, order, bandCount, edges, desired, weights, gridSize, design.symmetric,
-              gridDensity, reporter);
-    SpreadExtremals(workspace, r, gridSize);
-    AdjustGrid(workspace, gridSize, order, design.symmetric, filterType);
+    BuildGrid(workspace, design, run, reporter);
+    SpreadExtremals(workspace, design);
+    AdjustGrid(workspace, design);
     PrepareGridCosines(workspace, gridSize);
     const double zeroFilterError = ZeroFilterError(workspace, gridSize);
 
     std::int32_t k = 0;
     bool level = false;
+    bool stopped = false;
     for (; k < kMaxIterations; ++k) {
         // A stop request inside a stage ends the loop with the extremal set found last.
         if (!SolveInterpolation(workspace, r, &stopRequested, &threads) ||
             !EvaluateError(workspace, r, gridSize, reporter, &stopRequested, &threads)) {
+            stopped = true;
             break;
         }
         LocateExtremals(workspace, r, gridSize, reporter);
@@ -147,14 +148,12 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
         }
         ShowIteration(reporter, k);
         if (stopRequested.load(std::memory_order_relaxed)) {
+            stopped = true;
             break;
         }
     }
     SolveInterpolation(workspace, r, nullptr, &threads);
-    // A level deviation above the zero filter's error, or not finite, cannot be the optimum.
-    const bool broken = level && !(std::fabs(workspace.deviation) <= zeroFilterError);
     reporter.ShowProgress("100%");
-    reporter.ShowStatus(k == kMaxIterations || broken ? "Results may be bad." : "OK..");
 
     SampleAmplitudes(workspace, order, r, reporter);
     for (std::int32_t t = 0; t <= order / 2; ++t) {
@@ -164,26 +163,50 @@ void Exchange(Workspace& workspace, std::span<double> impulseResponse, std::int3
         throw std::bad_alloc();
     }
     SampleImpulseResponse(order, workspace.tapSample, design.symmetric, impulseResponse, &threads);
+
+    ExchangeResult result;
+    result.designed = true;
+    result.deviation = std::fabs(workspace.deviation);
+    result.iterations = k;
+    // A level deviation above the zero filter's error, or not finite, cannot be the optimum; nor
+    // can taps that leave the level the interpolant reached.
+    const bool broken =
+        level &&
+        (!(result.deviation <= zeroFilterError) ||
+         !TapsKeepLevel(TapGridError(workspace, design,
+                                     impulseResponse.first(static_cast<std::size_t>(order))),
+                        result.deviation));
+    if (k == kMaxIterations) {
+        result.outcome = ExchangeOutcome::kIterationLimit;
+    } else if (broken) {
+        result.outcome = ExchangeOutcome::kBroken;
+    } else {
+        result.outcome = stopped && !level ? ExchangeOutcome::kStopped : ExchangeOutcome::kLevel;
+    }
+    result.text = result.outcome == ExchangeOutcome::kIterationLimit ||
+                          result.outcome == ExchangeOutcome::kBroken
+                      ? kMayBeBadText
+                      : kLevelText;
+    reporter.ShowStatus(result.text);
     reporter.ShowActivity("Done!");
+    return result;
 }
 
 }  // namespace
 
-bool RunExchange(std::span<double> impulseResponse, std::int32_t order, std::int32_t bandCount,
-                 std::span<double, kEdgeCount> edges, std::span<const double, kMaxBands> desired,
-                 std::span<const double, kMaxBands> weights, std::int32_t filterType,
-                 DesignReporter& reporter, std::int32_t gridDensity) {
+ExchangeResult RunExchange(std::span<double> impulseResponse, DesignSettings& run,
+                           DesignReporter& reporter) {
     stopRequested.store(false, std::memory_order_relaxed);
     try {
-        Exchange(DesignWorkspace(), impulseResponse, order, bandCount, edges, desired, weights,
-                 filterType, reporter, gridDensity);
-        return true;
+        return Exchange(DesignWorkspace(), impulseResponse, run, reporter);
     } catch (const DesignFailure& failure) {
         reporter.ReportFailure(failure.text());
         throw;
     } catch (...) {
         reporter.ReportFailure(kOtherFailureText);
-        return false;
+        ExchangeResult result;
+        result.text = kOtherFailureText;
+        return result;
     }
 }
 

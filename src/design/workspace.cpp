@@ -7,7 +7,7 @@ namespace zarni::design {
 namespace {
 
 constexpr std::uint64_t kGridArrays = 5;  // gridFreq, gridDesired, gridWeight, gridError, gridCos
-constexpr std::uint64_t kNodeArrays = 4;  // nodeCos, baryWeight, nodeValue, tapSample
+constexpr std::uint64_t kNodeArrays = 5;  // nodeCos, baryWeight, nodeValue, tapSample, tapSeries
 // foundExtrema, pruneNext, prunePrev, pruneBreaks and the two halves of pruneTree.
 constexpr std::uint64_t kGridIndexArrays = 6;
 
@@ -44,7 +44,7 @@ void Workspace::Prepare(std::int64_t gridSize, std::int32_t r) {
     for (auto* array : {&gridFreq, &gridDesired, &gridWeight, &gridError, &gridCos}) {
         Empty(*array, grid);
     }
-    for (auto* array : {&nodeCos, &baryWeight, &nodeValue, &tapSample}) {
+    for (auto* array : {&nodeCos, &baryWeight, &nodeValue, &tapSample, &tapSeries}) {
         Empty(*array, nodes);
     }
     Empty(extremal, nodes);
@@ -57,7 +57,7 @@ void Workspace::Prepare(std::int64_t gridSize, std::int32_t r) {
     for (auto* array : {&gridFreq, &gridDesired, &gridWeight, &gridError, &gridCos}) {
         array->resize(grid, 0.0);
     }
-    for (auto* array : {&nodeCos, &baryWeight, &nodeValue, &tapSample}) {
+    for (auto* array : {&nodeCos, &baryWeight, &nodeValue, &tapSample, &tapSeries}) {
         array->resize(nodes, 0.0);
     }
     extremal.resize(nodes, 0);

@@ -35,6 +35,7 @@ struct Workspace {
     std::vector<double> baryWeight;      // barycentric weight of each node
     std::vector<double> nodeValue;       // value of the approximation at each node
     std::vector<double> tapSample;       // amplitude at k / N, k = 0 ... N / 2
+    std::vector<double> tapSeries;       // the finished taps as a series (TapAmplitude)
     // Local extrema of one search; room for G, so a search never allocates.
     std::vector<std::int32_t> foundExtrema;
     // Scratch of PruneExtrema, positions in foundExtrema: G elements, the tree 2 G.

@@ -63,8 +63,7 @@ TEST(ExchangeLoopTest, DoesNotAllocate) {
             DesignSettings s = testing::Example(name);  // the run raises the copy's first edge
             CountingReporter reporter;
             const long before = allocations.load();
-            RunExchange(taps, s.order, s.bandCount, s.edges, s.desired, s.weights, s.filterType,
-                        reporter, s.gridDensity);
+            RunExchange(taps, s, reporter);
             EXPECT_GE(reporter.atFirstIteration, 0) << name;
             EXPECT_EQ(reporter.atLoopEnd, reporter.atFirstIteration) << name;
             if (warm) {

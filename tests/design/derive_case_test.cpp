@@ -104,11 +104,14 @@ TEST(DeriveCaseTest, Table) {
          1 << 30, INT64_C(2) << 40},
     };
     for (const CaseRow& row : rows) {
-        double edges[kEdgeCount] = {};
-        std::copy(row.edges.begin(), row.edges.end(), edges);
+        DesignSettings s;
+        s.order = row.order;
+        s.filterType = row.filterType;
+        s.bandCount = row.bandCount;
+        s.gridDensity = row.gridDensity;
+        std::copy(row.edges.begin(), row.edges.end(), s.edges);
         try {
-            const DesignCase d =
-                DeriveCase(row.order, row.filterType, row.bandCount, row.gridDensity, edges);
+            const DesignCase d = DeriveCase(s);
             ASSERT_EQ(row.failure, nullptr) << row.name;
             EXPECT_EQ(d.symmetric, row.symmetric) << row.name;
             EXPECT_EQ(d.oddLength, row.oddLength) << row.name;

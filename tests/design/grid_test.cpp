@@ -22,11 +22,10 @@ using testing::RecordingReporter;
 // Sizes a workspace as the exchange does and builds the grid of the settings; returns the failure
 // text, or "" when the grid was built.
 std::string Build(Workspace& ws, DesignSettings& s, RecordingReporter& reporter) {
-    const DesignCase d = DeriveCase(s.order, s.filterType, s.bandCount, s.gridDensity, s.edges);
+    const DesignCase d = DeriveCase(s);
     ws.Prepare(d.gridSize, d.r);
     try {
-        BuildGrid(ws, d.r, s.order, s.bandCount, s.edges, s.desired, s.weights,
-                  static_cast<std::int32_t>(d.gridSize), d.symmetric, s.gridDensity, reporter);
+        BuildGrid(ws, d, s, reporter);
     } catch (const DesignFailure& failure) {
         return failure.text();
     }
@@ -56,7 +55,7 @@ TEST(BuildGridTest, DefaultsFillEveryPointAsARunningSum) {
     EXPECT_TRUE(
         std::all_of(ws.gridWeight.begin(), ws.gridWeight.end(), [](double w) { return w == 1.0; }));
 
-    SpreadExtremals(ws, 38, 498);
+    SpreadExtremals(ws, DeriveCase(testing::DefaultSettings(44100)));
     EXPECT_EQ(ws.extremal[0], 0);
     EXPECT_EQ(ws.extremal[1], 13);
     EXPECT_EQ(ws.extremal[2], 26);
@@ -173,12 +172,14 @@ TEST(BuildGridTest, Failures) {
         s.filterType = row.filterType;
         s.bandCount = row.bandCount;
         std::copy(row.edges.begin(), row.edges.end(), s.edges);
-        const DesignCase d = DeriveCase(s.order, s.filterType, s.bandCount, 16, s.edges);
-        const auto g = row.gridSizeOverride ? row.gridSizeOverride : d.gridSize;
-        ws.Prepare(g, d.r);
+        s.gridDensity = 16;
+        DesignCase d = DeriveCase(s);
+        if (row.gridSizeOverride) {
+            d.gridSize = row.gridSizeOverride;
+        }
+        ws.Prepare(d.gridSize, d.r);
         try {
-            BuildGrid(ws, d.r, s.order, s.bandCount, s.edges, s.desired, s.weights,
-                      static_cast<std::int32_t>(g), d.symmetric, 16, reporter);
+            BuildGrid(ws, d, s, reporter);
             ADD_FAILURE() << row.name;
         } catch (const DesignFailure& failure) {
             EXPECT_EQ(std::string(failure.text()), row.text) << row.name;
@@ -220,10 +221,24 @@ TEST(SpreadExtremalsTest, LongFilterGetsTrueIndices) {
     Workspace ws;
     const std::int32_t r = 60000, g = 2000000;
     ws.Prepare(g, r);
-    SpreadExtremals(ws, r, g);
+    DesignCase d;
+    d.r = r;
+    d.gridSize = g;
+    SpreadExtremals(ws, d);
     EXPECT_EQ(ws.extremal[59999], static_cast<std::int32_t>(INT64_C(59999) * (g - 1) / r));
     EXPECT_EQ(ws.extremal[r], g - 1);
     EXPECT_TRUE(std::is_sorted(ws.extremal.begin(), ws.extremal.end()));
+}
+
+// The case of a design of the given length and type on a grid of gridSize points.
+DesignCase CaseOf(std::int64_t gridSize, std::int32_t order, std::int32_t filterType) {
+    DesignCase d;
+    d.symmetric = filterType == kFilterMultiband;
+    d.differentiator = filterType == kFilterDifferentiator;
+    d.oddLength = order % 2 != 0;
+    d.order = order;
+    d.gridSize = gridSize;
+    return d;
 }
 
 TEST(AdjustGridTest, CaseFactorAndDifferentiatorWeighting) {
@@ -250,7 +265,7 @@ TEST(AdjustGridTest, CaseFactorAndDifferentiatorWeighting) {
         ws.gridFreq[0] = row.freq;
         ws.gridDesired[0] = row.desired;
         ws.gridWeight[0] = row.weight;
-        AdjustGrid(ws, 1, row.order, row.filterType == 1, row.filterType);
+        AdjustGrid(ws, CaseOf(1, row.order, row.filterType));
         EXPECT_DOUBLE_EQ(ws.gridDesired[0], row.expectedDesired) << row.name;
         EXPECT_DOUBLE_EQ(ws.gridWeight[0], row.expectedWeight) << row.name;
     }
@@ -263,12 +278,12 @@ TEST(AdjustGridTest, EdgesOfTheCaseFactor) {
     ws.gridFreq = {0.5, 0.0};
     ws.gridDesired = {1.0, 0.0};
     ws.gridWeight = {1.0, 0.0};
-    AdjustGrid(ws, 1, 74, true, 1);
+    AdjustGrid(ws, CaseOf(1, 74, kFilterMultiband));
     EXPECT_TRUE(std::isfinite(ws.gridDesired[0]));
     EXPECT_GT(ws.gridDesired[0], 1e15);
     EXPECT_GT(ws.gridWeight[0], 0.0);
     // An unreached point of an antisymmetric grid has Q = 0 and no desired value.
-    AdjustGrid(ws, 2, 75, false, 3);
+    AdjustGrid(ws, CaseOf(2, 75, kFilterHilbert));
     EXPECT_TRUE(std::isnan(ws.gridDesired[1]));
 }
 

@@ -53,8 +53,7 @@ TEST_P(OptimalityTest, WeightedErrorIsEquiripple) {
     const double delta = std::fabs(DesignWorkspace().deviation);
     ASSERT_GT(delta, 0);
 
-    const DesignCase design =
-        DeriveCase(s.order, s.filterType, s.bandCount, s.gridDensity, s.edges);
+    const DesignCase design = DeriveCase(s);
     const double spacing = 0.5 / (design.r * s.gridDensity);
     // The bands as the design grid covers them: an antisymmetric grid starts one step above 0,
     // an odd antisymmetric one ends one step below 0.5, where its amplitude must vanish.

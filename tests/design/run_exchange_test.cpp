@@ -56,7 +56,13 @@ TEST(RunExchangeTest, EveryExampleFinishesWithASymmetricResponse) {
         const DesignOutcome outcome = RunExample(s);
         ASSERT_EQ(outcome.failure, "") << example.name;
         const int k = CountedIterations(outcome.calls);
-        EXPECT_EQ(outcome.calls, Finished(k, k == kMaxIterations ? "Results may be bad." : "OK.."))
+        // An even symmetric length vanishes at 0.5, inside this example's last pass band: the
+        // level the exchange reaches there is not what its taps achieve.
+        const bool tapsLeaveTheLevel =
+            std::string_view(example.name) == "band-stop even 40 taps five bands";
+        EXPECT_EQ(outcome.calls,
+                  Finished(k, k == kMaxIterations || tapsLeaveTheLevel ? "Results may be bad."
+                                                                       : "OK.."))
             << example.name;
 
         const auto& ws = DesignWorkspace();
@@ -116,6 +122,42 @@ TEST(RunExchangeTest, IterationLimitAndImmediateLevel) {
     EXPECT_EQ(RunExample(s).calls, Finished(0, "OK.."));
 }
 
+// Level interpolants whose taps are far from that level; each showed "OK.." before the taps were
+// measured.
+TEST(RunExchangeTest, TapsThatLeaveTheLevelAreNotOk) {
+    struct Row {
+        const char* name;
+        DesignSettings settings;
+    };
+    const auto hilbert = [](std::vector<double> edges) {
+        DesignSettings s;
+        s.order = 75;
+        s.filterType = kFilterHilbert;
+        s.bandCount = 3;
+        s.gridDensity = 16;
+        std::copy(edges.begin(), edges.end(), s.edges);
+        const double desired[] = {0, 1, 0, 0, 0}, weights[] = {1, 1, 1, 1, 1};
+        std::copy(std::begin(desired), std::end(desired), s.desired);
+        std::copy(std::begin(weights), std::end(weights), s.weights);
+        return s;
+    };
+    const Row rows[] = {
+        // A first band narrower than one grid step keeps no point once the first edge is raised.
+        {"band of 1 Hz", hilbert({0, 1 / 44100.0, 5000 / 44100.0, 9723 / 44100.0,
+                                  10000 / 44100.0, 0.5})},
+        // A subnormal edge makes the case factor's quotient about 8e298 at one point; the level
+        // is exactly the zero filter's error.
+        {"subnormal edge", hilbert({0, 1e-300, 2e-300, 0.18, 0.2267, 0.5})},
+        {"zero at 0.5 in a pass band", testing::Example("band-stop even 40 taps five bands")},
+    };
+    for (const Row& row : rows) {
+        const DesignOutcome outcome = RunExample(row.settings);
+        ASSERT_EQ(outcome.failure, "") << row.name;
+        EXPECT_EQ(outcome.calls.end()[-2], "status:Results may be bad.") << row.name;
+        EXPECT_EQ(outcome.calls.back(), "activity:Done!") << row.name;
+    }
+}
+
 TEST(RunExchangeTest, StopRequest) {
     const DesignSettings& s = testing::Example("Hilbert 255 taps iteration limit");
     std::vector<double> taps(255);
@@ -126,8 +168,7 @@ TEST(RunExchangeTest, StopRequest) {
             stopRequested = true;
         }
     };
-    RunExchange(taps, copy.order, copy.bandCount, copy.edges, copy.desired, copy.weights,
-                copy.filterType, reporter, copy.gridDensity);
+    RunExchange(taps, copy, reporter);
     EXPECT_EQ(reporter.calls, Finished(4, "OK.."));
 
     // A request left over from before is cleared when the exchange starts.
@@ -263,8 +304,7 @@ TEST(RunExchangeTest, OutputShorterThanTheFilterIsRefused) {
     DesignSettings s = testing::DefaultSettings(44100);
     std::vector<double> taps(74, kNaN);
     testing::RecordingReporter reporter;
-    RunExchange(taps, s.order, s.bandCount, s.edges, s.desired, s.weights, s.filterType, reporter,
-                s.gridDensity);
+    RunExchange(taps, s, reporter);
     EXPECT_EQ(reporter.calls.end()[-3], "status:Error!");
     EXPECT_TRUE(std::all_of(taps.begin(), taps.end(), [](double t) { return std::isnan(t); }));
 }

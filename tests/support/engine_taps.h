@@ -14,8 +14,7 @@ inline std::vector<double> EngineTaps(const design::DesignSettings& settings) {
     design::DesignSettings copy = settings;
     std::vector<double> taps(static_cast<std::size_t>(copy.order));
     design::SilentReporter reporter;
-    design::RunExchange(taps, copy.order, copy.bandCount, copy.edges, copy.desired, copy.weights,
-                        copy.filterType, reporter, copy.gridDensity);
+    design::RunExchange(taps, copy, reporter);
     return taps;
 }
 

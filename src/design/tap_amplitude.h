@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace zarni::design {
+
+// The amplitude of finished taps, reduced by the case factor Q(f): A(f) = Q(f) P(x) with
+// x = cos(2 pi f) and P a series in the Chebyshev polynomials of the case (first kind for a
+// symmetric odd length, third for symmetric even, second for antisymmetric odd, fourth for
+// antisymmetric even), all of them p(k+1) = 2 x p(k) - p(k-1). P is what the exchange
+// approximates on its grid, so the taps are measured where the exchange measured its interpolant,
+// without dividing by a Q that vanishes at the ends.
+class TapAmplitude {
+  public:
+    // taps[0 ... N - 1], N >= 1, of a symmetric or an antisymmetric design; the series is kept in
+    // storage, which needs N / 2 + 1 elements and outlives the object.
+    TapAmplitude(std::span<const double> taps, bool symmetric, std::span<double> storage);
+
+    // P(x) by Clenshaw's recurrence, in decreasing order of the terms.
+    double Reduced(double x) const;
+
+  private:
+    std::span<double> series_;  // coefficient of p(k), k = 0 ... K
+    double firstStep_ = 0.0;    // p(1) = 2 x + firstStep_ (first kind: see Reduced)
+    bool firstKind_ = false;    // p(1) = x
+};
+
+}  // namespace zarni::design
