@@ -1,0 +1,18 @@
+#pragma once
+
+#include "design/general_design.h"
+
+namespace zarni::design {
+
+// Whether the robust exchange can design it: order >= 1 (>= 2 antisymmetric, which has R = N / 2),
+// a known band form, at least one band, every band within [0, 0.5] with lower < upper, the bands
+// ascending with a gap or a shared point never crossed (upper of one < lower of the next), desired
+// values finite, weights finite and > 0, gridDensity >= kMinRobustGridDensity, maxIterations >= 1.
+// Anything else ends in "Invalid Entry!".
+bool RobustDesignValid(const GeneralDesign& design);
+
+// The coarsest grid: with fewer points per approximating function a ripple can fall between
+// two points.
+inline constexpr std::int32_t kMinRobustGridDensity = 2;
+
+}  // namespace zarni::design
