@@ -32,6 +32,9 @@ class FrequencyResponse {
     double Amplitude(double f, bool symmetric) const;
     ResponsePoint At(double f) const;
 
+    const std::vector<double>& CosineTerms() const { return cosineTerms_; }
+    const std::vector<double>& SineTerms() const { return sineTerms_; }
+
   private:
     std::size_t tapCount_ = 0;
     // C(f) = sum of cosineTerms_[j] cos(j pi f), S(f) = sum of sineTerms_[j] sin(j pi f),

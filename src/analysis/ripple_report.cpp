@@ -4,116 +4,143 @@
 #include <cmath>
 
 #include "analysis/frequency_response.h"
+#include "analysis/lattice_amplitude.h"
 #include "analysis/refusal.h"
 #include "design/adjust_grid.h"
+#include "design/band_points.h"
 #include "design/design_settings.h"
 
 namespace zarni::analysis {
 
 namespace {
 
-constexpr double kNyquist = 0.5;
-constexpr double kLargestFinePoints = 67108864.0;  // 2^26 per band
+constexpr double kNyquist = 0.5;                      // cycles per sample
+constexpr std::int64_t kLargestFinePoints = 1 << 26;  // from 0 to the Nyquist frequency
 
-bool Acceptable(std::span<const double> taps, const design::DesignSettings& s,
-                std::int32_t finePerStep, std::string* refusal) {
+bool AcceptableDesign(std::span<const double> taps, const design::GeneralDesign& d,
+                      std::int32_t finePerStep, std::string* refusal) {
     if (taps.empty()) {
         return Refuse(refusal, "no taps to measure");
     }
-    if (s.order < 1 || static_cast<std::size_t>(s.order) != taps.size()) {
+    if (d.order < 1 || static_cast<std::size_t>(d.order) != taps.size()) {
         return Refuse(refusal, "the order differs from the number of taps");
     }
     if (!std::all_of(taps.begin(), taps.end(), [](double t) { return std::isfinite(t); })) {
         return Refuse(refusal, "a tap is not finite");
     }
-    if (s.bandCount < 1 || s.bandCount > design::kMaxBands) {
-        return Refuse(refusal, "the band count lies outside 1 to 5");
+    if (d.bands.empty()) {
+        return Refuse(refusal, "no band to measure");
     }
-    if (s.gridDensity < 1) {
+    if (d.gridDensity < 1) {
         return Refuse(refusal, "the grid density is below 1");
     }
     if (finePerStep < kFinePointsPerStep) {
         return Refuse(refusal, "the measuring grid is coarser than 16 points per grid step");
     }
-    if (s.filterType != design::kFilterMultiband && s.order < 2) {
+    if (!d.symmetric && d.order < 2) {
         return Refuse(refusal, "an antisymmetric design needs at least 2 taps");
     }
-    for (int b = 0; b < s.bandCount; ++b) {
-        const double lower = s.edges[2 * b];
-        const double upper = s.edges[2 * b + 1];
-        if (!(lower >= 0 && lower <= upper && upper <= kNyquist)) {
-            return Refuse(refusal, "a band's edges lie outside 0 to 0.5 or in reverse order");
+    double previousUpper = 0;
+    for (const design::GeneralBand& band : d.bands) {
+        if (!(band.lower >= previousUpper && band.lower <= band.upper && band.upper <= kNyquist)) {
+            return Refuse(refusal,
+                          "a band's edges lie outside 0 to 0.5, in reverse order or overlap");
         }
-        if (!std::isfinite(s.desired[b]) || !std::isfinite(s.weights[b])) {
+        if (!std::isfinite(band.desired) || !std::isfinite(band.weight)) {
             return Refuse(refusal, "a desired value or weight is not finite");
         }
+        previousUpper = band.upper;
     }
     return true;
 }
 
+// The running figures of one band.
+struct Extremes {
+    double largest = 0;
+    double smallest = HUGE_VAL;
+    double deviation = 0;
+    double weighted = 0;
+    std::int64_t worst = -1;  // the point of the largest weighted error; the first of equals
+};
+
 }  // namespace
 
 std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
-                                          const design::DesignSettings& settings,
-                                          std::string* refusal, std::int32_t finePerStep) {
-    if (!Acceptable(taps, settings, finePerStep, refusal)) {
+                                          const design::GeneralDesign& design, std::string* refusal,
+                                          std::int32_t finePerStep) {
+    if (!AcceptableDesign(taps, design, finePerStep, refusal)) {
         return std::nullopt;
     }
-    const bool symmetric = settings.filterType == design::kFilterMultiband;
-    const bool oddLength = settings.order % 2 != 0;
-    const std::int64_t r = settings.order / 2 + (symmetric && oddLength ? 1 : 0);
-
-    RippleReport report;
-    report.finePerStep = finePerStep;
-    report.designGridStep = kNyquist / static_cast<double>(r * settings.gridDensity);
-    report.fineGridStep = report.designGridStep / finePerStep;
-    if (kNyquist / report.fineGridStep > kLargestFinePoints) {
+    const bool symmetric = design.symmetric;
+    const bool oddLength = design.order % 2 != 0;
+    const std::int32_t r = design.order / 2 + (symmetric && oddLength ? 1 : 0);
+    // Fine points from 0 to the Nyquist frequency, in double first: the product may not fit.
+    if (static_cast<double>(r) * design.gridDensity * finePerStep >
+        static_cast<double>(kLargestFinePoints)) {
         Refuse(refusal, "the measuring grid would exceed 2^26 points per band");
         return std::nullopt;
     }
+    const std::int64_t perCycle = 2 * std::int64_t{r} * design.gridDensity * finePerStep;
+
+    RippleReport report;
+    report.finePerStep = finePerStep;
+    report.designGridStep = design::GridSpacing(r, design.gridDensity);
+    report.fineGridStep = report.designGridStep / finePerStep;
 
     const FrequencyResponse response(taps);
-    for (int b = 0; b < settings.bandCount; ++b) {
+    const std::size_t bandCount = design.bands.size();
+    for (std::size_t b = 0; b < bandCount; ++b) {
+        const design::GeneralBand& given = design.bands[b];
         BandReport band;
-        band.lower = settings.edges[2 * b];
-        band.upper = settings.edges[2 * b + 1];
+        band.lower = given.lower;
+        band.upper = given.upper;
         // The design grid's own coverage: the amplitude of these cases vanishes at 0 (and at 0.5).
-        if (!symmetric && b == 0) {
-            band.lower = std::max(band.lower, report.designGridStep);
+        if (b == 0) {
+            band.lower = design::RaisedFirstEdge(band.lower, report.designGridStep, symmetric);
         }
-        if (!symmetric && oddLength && b == settings.bandCount - 1) {
+        if (!symmetric && oddLength && b == bandCount - 1) {
             band.upper = std::min(band.upper, kNyquist - report.designGridStep);
         }
         band.upper = std::max(band.upper, band.lower);
-        band.desired = settings.desired[b];
-        band.weight = settings.weights[b];
+        band.desired = given.desired;
+        band.weight = given.weight;
         band.passBand = band.desired != 0;
-        const bool perFrequency = settings.filterType == design::kFilterDifferentiator &&
-                                  band.desired > design::kDifferentiatorStopLevel;
+        const bool slope = design.form == design::BandForm::kDifferentiator;
+        const bool perFrequency = (design.form == design::BandForm::kDialogDifferentiator &&
+                                   band.desired > design::kDifferentiatorStopLevel) ||
+                                  (slope && band.desired > 0);
+        const bool relative = slope && band.passBand;
 
         const auto steps =
             static_cast<std::int64_t>(std::ceil((band.upper - band.lower) / report.fineGridStep));
-        double largest = 0;
-        double smallest = HUGE_VAL;
-        for (std::int64_t i = 0; i <= steps; ++i) {
-            const double f =
-                std::min(band.lower + static_cast<double>(i) * report.fineGridStep, band.upper);
-            const double a = response.Amplitude(f, symmetric);
-            const double magnitude = std::fabs(a);
-            const double deviation = std::fabs(band.desired - a);
+        const double step = report.fineGridStep;
+        Extremes e;
+        const auto take = [&](std::int64_t i, double a) {
+            const double f = std::min(band.lower + static_cast<double>(i) * step, band.upper);
+            const double target = slope ? band.desired * f : band.desired;
             const double weight = perFrequency ? band.weight / f : band.weight;
-            const double weighted = std::fabs(weight * (band.desired - a));
-            largest = std::max(largest, magnitude);
-            smallest = std::min(smallest, magnitude);
-            band.largestDeviation = std::max(band.largestDeviation, deviation);
-            if (weighted > band.largestWeightedError) {
-                band.largestWeightedError = weighted;
-                band.worstFrequency = f;
+            const double magnitude = relative ? std::fabs(a / target) : std::fabs(a);
+            const double weighted = std::fabs(weight * (target - a));
+            e.largest = std::max(e.largest, magnitude);
+            e.smallest = std::min(e.smallest, magnitude);
+            e.deviation = std::max(e.deviation, std::fabs(target - a));
+            if (weighted > e.weighted || (weighted == e.weighted && e.worst > i)) {
+                e.weighted = weighted;
+                e.worst = i;
             }
-        }
+        };
+        SweepLattice(response, symmetric, {band.lower, step, perCycle, steps}, take);
+        const double last = std::min(band.lower + static_cast<double>(steps) * step, band.upper);
+        take(steps, response.Amplitude(last, symmetric));
+
         band.points = steps + 1;
-        band.largestGainDb = GainDb(largest);
-        band.smallestGainDb = GainDb(smallest);
+        band.largestGainDb = GainDb(e.largest);
+        band.smallestGainDb = GainDb(e.smallest);
+        band.largestDeviation = e.deviation;
+        band.largestWeightedError = e.weighted;
+        band.worstFrequency =
+            e.worst < 0 ? 0.0
+                        : std::min(band.lower + static_cast<double>(e.worst) * step, band.upper);
         if (band.passBand) {
             band.rippleDb = band.largestGainDb - band.smallestGainDb;
         } else {
@@ -124,6 +151,27 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
         report.bands.push_back(band);
     }
     return report;
+}
+
+std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
+                                          const design::DesignSettings& settings,
+                                          std::string* refusal, std::int32_t finePerStep) {
+    if (settings.bandCount < 1 || settings.bandCount > design::kMaxBands) {
+        Refuse(refusal, "the band count lies outside 1 to 5");
+        return std::nullopt;
+    }
+    design::GeneralDesign general;
+    general.order = settings.order;
+    general.symmetric = settings.filterType == design::kFilterMultiband;
+    general.form = settings.filterType == design::kFilterDifferentiator
+                       ? design::BandForm::kDialogDifferentiator
+                       : design::BandForm::kConstant;
+    general.gridDensity = settings.gridDensity;
+    for (int b = 0; b < settings.bandCount; ++b) {
+        general.bands.push_back({settings.edges[2 * b], settings.edges[2 * b + 1],
+                                 settings.desired[b], settings.weights[b]});
+    }
+    return MeasureRipple(taps, general, refusal, finePerStep);
 }
 
 }  // namespace zarni::analysis

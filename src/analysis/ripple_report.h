@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/design_settings.h"
+#include "design/general_design.h"
 
 namespace zarni::analysis {
 
@@ -22,11 +23,11 @@ struct BandReport {
     double weight = 0;            // the band's weight as set (the differentiator divides it by f)
     bool passBand = false;        // desired value other than 0
     std::int64_t points = 0;      // fine grid points measured, edges included
-    double largestGainDb = 0;     // 20 log10 of the largest |A|
-    double smallestGainDb = 0;    // 20 log10 of the smallest |A|
+    double largestGainDb = 0;     // 20 log10 of the largest |A| (a kDifferentiator pass band:
+    double smallestGainDb = 0;    // of |A / D(f)|, the gain against the slope); of the smallest
     double rippleDb = 0;          // pass bands: largestGainDb - smallestGainDb, else 0
     double attenuationDb = 0;     // stop bands: -largestGainDb, else 0
-    double largestDeviation = 0;  // largest |A - desired|, in amplitude
+    double largestDeviation = 0;  // largest |A - D(f)|, in amplitude
     double largestWeightedError = 0;  // largest |W(f) (desired - A)|
     double worstFrequency = 0;        // cycles per sample where that error lies
 };
@@ -40,15 +41,25 @@ struct RippleReport {
     std::int32_t finePerStep = kFinePointsPerStep;
 };
 
-// Measures the finished taps of a design made with settings (settings.order must equal the
-// number of taps; the first bandCount bands are measured). The amplitude A(f) is that of the
-// design's symmetry (filterType 1 symmetric, every other type antisymmetric), the weighted error
-// W(f) (desired - A(f)) with W(f) = weight, divided by f for a differentiator (filterType 2) band
-// whose desired value is above 0.0001, as the engine weights it. Empty, with the reason in
-// refusal when given, for settings no design could have: no taps, a tap that is not finite, an
-// order other than the tap count, a band count outside 1 to 5, a density below 1, edges outside 0
-// to 0.5 or falling within a band, non-finite desired values or weights, finePerStep below
-// kFinePointsPerStep, or a fine grid above 2^26 points per band.
+// Measures the finished taps of a design (design.order must equal the number of taps) on a grid
+// finePerStep times finer than its design grid, band by band, edges included. The amplitude A(f)
+// is that of the design's symmetry; D(f) is desired, or desired × f for kDifferentiator; the
+// weighted error is W(f) (D(f) - A(f)) with W(f) = weight, divided by f where the band form says
+// so. The first band starts no lower than one grid step above 0 for an antisymmetric design, and
+// the last ends one step below 0.5 for an odd antisymmetric one, as the design grid covers them.
+// Empty, with the reason in refusal when given, for designs no exchange could have made: no taps,
+// a tap that is not finite, an order other than the tap count, no band, a density below 1, bands
+// outside 0 to 0.5, in reverse order or overlapping, non-finite desired values or weights, an
+// antisymmetric design of one tap, finePerStep below kFinePointsPerStep, or a fine grid above
+// 2^26 points from 0 to 0.5.
+std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
+                                          const design::GeneralDesign& design,
+                                          std::string* refusal = nullptr,
+                                          std::int32_t finePerStep = kFinePointsPerStep);
+
+// The same for the dialog's settings (the first bandCount bands; filterType 1 symmetric, every
+// other antisymmetric, 2 with the dialog's differentiator weighting). Also empty for a band count
+// outside 1 to 5.
 std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
                                           const design::DesignSettings& settings,
                                           std::string* refusal = nullptr,
