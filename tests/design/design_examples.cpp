@@ -75,7 +75,7 @@ DesignOutcome RunExample(const DesignSettings& settings) {
     outcome.taps.assign(static_cast<std::size_t>(std::clamp(copy.order, 0, kLongestOutput)),
                         std::numeric_limits<double>::quiet_NaN());
     try {
-        RunExchange(outcome.taps, copy, reporter);
+        outcome.result = RunExchange(outcome.taps, copy, reporter);
     } catch (const DesignFailure& failure) {
         outcome.failure = failure.text();
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "design/design_settings.h"
+#include "design/exchange_result.h"
 
 namespace zarni::design::testing {
 
@@ -28,6 +29,7 @@ struct DesignOutcome {
     std::vector<std::string> calls;  // the reports, as RecordingReporter writes them
     std::vector<double> taps;        // N values, NaN where the run wrote nothing
     std::string failure;             // text of a DesignFailure that left RunExchange, else empty
+    ExchangeResult result;           // what RunExchange returned; failed after a DesignFailure
 };
 
 DesignOutcome RunExample(const DesignSettings& settings);

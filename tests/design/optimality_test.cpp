@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "design/derive_case.h"
-#include "design/workspace.h"
 #include "design_examples.h"
 
 namespace zarni::design {
@@ -50,7 +49,7 @@ TEST_P(OptimalityTest, WeightedErrorIsEquiripple) {
     const testing::DesignOutcome outcome = testing::RunExample(s);
     ASSERT_EQ(outcome.failure, "");
     ASSERT_EQ(outcome.calls.end()[-2], "status:OK..");
-    const double delta = std::fabs(DesignWorkspace().deviation);
+    const double delta = outcome.result.deviation;
     ASSERT_GT(delta, 0);
 
     const DesignCase design = DeriveCase(s);

@@ -340,7 +340,7 @@ TEST(RunExchangeTest, LevelDeviationAboveTheZeroFilterIsBad) {
     s.gridDensity = 4096;
     const DesignOutcome outcome = RunExample(s);
     EXPECT_EQ(outcome.calls.end()[-2], "status:Results may be bad.");
-    EXPECT_GT(DesignWorkspace().deviation, 0.1);
+    EXPECT_GT(outcome.result.deviation, 0.1);
     EXPECT_TRUE(std::all_of(outcome.taps.begin(), outcome.taps.end(),
                             [](double t) { return std::isfinite(t); }));
 
