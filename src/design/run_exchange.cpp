@@ -173,9 +173,10 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
     const bool broken =
         level &&
         (!(result.deviation <= zeroFilterError) ||
-         !TapsKeepLevel(TapGridError(workspace, design,
-                                     impulseResponse.first(static_cast<std::size_t>(order))),
-                        result.deviation));
+         !TapsKeepLevel(
+             TapGridError(workspace, design, impulseResponse.first(static_cast<std::size_t>(order)),
+                          &threads),
+             result.deviation));
     if (k == kMaxIterations) {
         result.outcome = ExchangeOutcome::kIterationLimit;
     } else if (broken) {

@@ -51,4 +51,32 @@ double TapAmplitude::Reduced(double x) const {
     return series_[0] + next * p1 - after;
 }
 
+void TapAmplitude::ReducedBlock(const double* x, double* out, std::size_t count) const {
+    double point[kBlock] = {};
+    double next[kBlock] = {};
+    double after[kBlock] = {};
+    for (std::size_t j = 0; j < count; ++j) {
+        point[j] = x[j];
+    }
+    const std::size_t terms = series_.size();
+    if (terms == 0) {
+        for (std::size_t j = 0; j < count; ++j) {
+            out[j] = 0.0;
+        }
+        return;
+    }
+    for (std::size_t k = terms - 1; k >= 1; --k) {
+        const double a = series_[k];
+        for (std::size_t j = 0; j < kBlock; ++j) {
+            const double b = a + 2.0 * point[j] * next[j] - after[j];
+            after[j] = next[j];
+            next[j] = b;
+        }
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        const double p1 = firstKind_ ? point[j] : 2.0 * point[j] + firstStep_;
+        out[j] = series_[0] + next[j] * p1 - after[j];
+    }
+}
+
 }  // namespace zarni::design

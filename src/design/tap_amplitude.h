@@ -17,8 +17,14 @@ class TapAmplitude {
     // storage, which needs N / 2 + 1 elements and outlives the object.
     TapAmplitude(std::span<const double> taps, bool symmetric, std::span<double> storage);
 
+    // Points evaluated side by side: their recurrences are independent, so the block hides the
+    // latency of each one without changing a bit.
+    static constexpr std::size_t kBlock = 8;
+
     // P(x) by Clenshaw's recurrence, in decreasing order of the terms.
     double Reduced(double x) const;
+    // out[j] = Reduced(x[j]) for j < count <= kBlock, the same bits.
+    void ReducedBlock(const double* x, double* out, std::size_t count) const;
 
   private:
     std::span<double> series_;  // coefficient of p(k), k = 0 ... K

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "design/derive_case.h"
+#include "design/design_threads.h"
 #include "design/workspace.h"
 
 namespace zarni::design {
@@ -14,8 +15,10 @@ inline constexpr double kTapCheckTolerance = 0.01;
 // The largest |gridWeight (gridDesired - P)| over the grid, P the reduced amplitude of the taps
 // (TapAmplitude) at gridCos; points whose grid values are not numbers (the exchange never takes
 // them) are left out. Not a number when a tap is not finite. Needs the adjusted grid and its
-// cosines of the design's workspace; keeps the series in its tapSeries.
-double TapGridError(Workspace& workspace, const DesignCase& design, std::span<const double> taps);
+// cosines of the design's workspace; keeps the series in its tapSeries and the taps' weighted error
+// in its gridError. The points are shared among `threads` when given; the result is the same.
+double TapGridError(Workspace& workspace, const DesignCase& design, std::span<const double> taps,
+                    DesignThreads* threads = nullptr);
 
 // The taps keep the level the exchange reached: TapGridError within kTapCheckTolerance of
 // |deviation|.
