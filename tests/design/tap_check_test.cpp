@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "design/tap_amplitude.h"
+
+namespace zarni::design {
+namespace {
+
+// A(f) of the taps by the definition, in long double: the cosine (symmetric) or sine
+// (antisymmetric) sum about the middle (N - 1) / 2.
+long double DirectAmplitude(const std::vector<double>& taps, bool symmetric, long double f) {
+    const long double middle = (static_cast<long double>(taps.size()) - 1) / 2;
+    const long double twoPi = 2 * std::numbers::pi_v<long double>;
+    long double sum = 0;
+    for (std::size_t n = 0; n < taps.size(); ++n) {
+        const long double angle = twoPi * f * (static_cast<long double>(n) - middle);
+        sum += taps[n] * (symmetric ? std::cos(angle) : std::sin(angle));
+    }
+    return sum;
+}
+
+// Q(f) of the case, by which the series is reduced.
+long double CaseFactor(std::size_t n, bool symmetric, long double f) {
+    const long double pi = std::numbers::pi_v<long double>;
+    if (symmetric) {
+        return n % 2 != 0 ? 1.0L : std::cos(pi * f);
+    }
+    return n % 2 != 0 ? std::sin(2 * pi * f) : std::sin(pi * f);
+}
+
+TEST(TapAmplitudeTest, SeriesOfEveryCaseMatchesTheDirectSum) {
+    struct Row {
+        std::size_t length;
+        bool symmetric;
+    };
+    const Row rows[] = {{1, true},  {2, true},  {7, true},  {8, true},  {64, true},
+                        {2, false}, {3, false}, {7, false}, {8, false}, {65, false}};
+    for (const Row& row : rows) {
+        // Taps of the case's symmetry, otherwise arbitrary.
+        std::vector<double> taps(row.length);
+        for (std::size_t n = 0; n < (row.length + 1) / 2; ++n) {
+            const double v = std::sin(1.7 * static_cast<double>(n) + 0.3) / (n + 1.0);
+            taps[n] = v;
+            taps[row.length - 1 - n] = row.symmetric ? v : -v;
+        }
+        if (!row.symmetric && row.length % 2 != 0) {
+            taps[row.length / 2] = 0.0;
+        }
+        std::vector<double> storage(row.length / 2 + 1);
+        const TapAmplitude amplitude(taps, row.symmetric, storage);
+        std::vector<double> xs, blocked(TapAmplitude::kBlock);
+        for (const double f : {0.0, 0.013, 0.125, 0.25, 0.3333, 0.4999, 0.5}) {
+            xs.push_back(std::cos(2 * std::numbers::pi * f));
+            const long double q = CaseFactor(row.length, row.symmetric, f);
+            const long double direct = DirectAmplitude(taps, row.symmetric, f);
+            const double reduced = amplitude.Reduced(xs.back());
+            EXPECT_NEAR(static_cast<double>(q * reduced), static_cast<double>(direct), 1e-13)
+                << row.length << (row.symmetric ? " symmetric" : " antisymmetric") << " f " << f;
+        }
+        amplitude.ReducedBlock(xs.data(), blocked.data(), xs.size());
+        for (std::size_t j = 0; j < xs.size(); ++j) {
+            EXPECT_EQ(blocked[j], amplitude.Reduced(xs[j])) << row.length << " point " << j;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zarni::design
