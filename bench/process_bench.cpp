@@ -46,7 +46,8 @@ std::vector<double> Coefficients(std::size_t n) {
 
 void Process(benchmark::State& state, const Setting& setting) {
     auto* effect = new PlugIn(&AnswerPlayBuffer, 0, 0);
-    effect->coefficientStore = Coefficients(setting.storeSize);
+    std::vector<double> taps = Coefficients(setting.storeSize);
+    effect->ReplaceCoefficients(taps);
     std::vector<double> buffer(static_cast<std::size_t>(setting.capacity));
     PinDescriptor pin{buffer.data(), setting.flags, 0, setting.length, setting.capacity};
     PinDescriptor* outputs[] = {&pin};

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "design/fixed_format.h"
+#include "design/sample_rate_units.h"
 #include "dialog/control_ids.h"
-#include "dialog/field_limits.h"
 #include "dialog/prop_dialog.h"
 #include "display/graph.h"
-#include "plugin/coefficient_exchange.h"
 #include "plugin/host_callback.h"
 #include "plugin/pin_descriptor.h"
 #include "plugin/pin_format.h"
@@ -20,9 +19,6 @@ namespace zarni::dialog {
 namespace {
 
 using design::kEdgeCount;
-using design::kFilterDifferentiator;
-using design::kFilterHilbert;
-using design::kFilterMultiband;
 using design::kMaxBands;
 
 constexpr std::int32_t kTicked = 1;
@@ -42,7 +38,7 @@ std::string AreaText(std::vector<char>& area, std::int32_t storedLength) {
 }  // namespace
 
 void PropDialog::SaveState(plugin::StateWriter& writer) {
-    const design::DesignSettings& settings = owner_.designSettings;
+    const design::DesignSettings& settings = owner_.Settings();
     writer.WriteInt32(ItemChecked(kMuteBox) ? 1 : 0);
     writer.WriteInt32(settings.order);
     writer.WriteInt32(settings.filterType);
@@ -60,8 +56,9 @@ void PropDialog::SaveState(plugin::StateWriter& writer) {
     writer.WriteInt32(ItemChecked(kWriteFileBox) ? 1 : 0);
 
     std::vector<char> path(plugin::kPathAreaBytes, '\0');
-    std::memcpy(path.data(), owner_.outputPath.data(),
-                std::min(owner_.outputPath.size(), plugin::kPathAreaBytes - 1));
+    const std::string& outputPath = owner_.OutputPath();
+    std::memcpy(path.data(), outputPath.data(),
+                std::min(outputPath.size(), plugin::kPathAreaBytes - 1));
     writer.WriteInt32(static_cast<std::int32_t>(std::strlen(path.data())));
     writer.WriteBytes(path.data(), path.size());
 
@@ -71,7 +68,7 @@ void PropDialog::SaveState(plugin::StateWriter& writer) {
     writer.WriteInt32(static_cast<std::int32_t>(std::strlen(status.data())));
     writer.WriteBytes(status.data(), status.size());
 
-    const plugin::CoefficientStore& store = owner_.coefficientStore;
+    const plugin::CoefficientStore& store = owner_.Coefficients();
     writer.WriteInt32(static_cast<std::int32_t>(store.size()));
     for (const double value : store) {
         writer.WriteDouble(value);
@@ -82,15 +79,14 @@ void PropDialog::SaveState(plugin::StateWriter& writer) {
 void PropDialog::LoadState(plugin::StateReader& reader) {
     plugin::PinDescriptor pin{nullptr, 0, 0, 0, 0};
     owner_.AskHost(plugin::HostCodeGetPin, 0, reinterpret_cast<std::intptr_t>(&pin));
-    const std::int32_t rate =
-        owner_.AskHost(plugin::HostCodeQuery, plugin::kQuerySampleRate, plugin::kQueryArgument);
+    const std::int32_t rate = owner_.AskSampleRate();
     if (rate > 0) {
-        ApplySampleRate(rate);
+        FollowInstanceRate();
     }
     const double fs = rate;
 
     const std::int32_t mute = reader.ReadInt32();
-    design::DesignSettings& settings = owner_.designSettings;
+    design::DesignSettings settings;
     settings.order = reader.ReadInt32();
     settings.filterType = reader.ReadInt32();
     settings.bandCount = reader.ReadInt32();
@@ -106,7 +102,8 @@ void PropDialog::LoadState(plugin::StateReader& reader) {
     settings.edges[0] = 0;
     edgeFields_[0].SetText("0.0");
     for (int i = 1; i < kEdgeCount; ++i) {
-        edgeFields_[i].SetText(design::FormatFixed(fs * settings.edges[i], 0));
+        edgeFields_[i].SetText(
+            design::FormatFixed(design::FractionToHertz(settings.edges[i], fs), 0));
     }
     for (int k = 0; k < kMaxBands; ++k) {
         settings.desired[k] = reader.ReadDouble();
@@ -116,15 +113,16 @@ void PropDialog::LoadState(plugin::StateReader& reader) {
         settings.weights[k] = reader.ReadDouble();
         weightFields_[k].SetText(design::FormatFixed(settings.weights[k], 3));
     }
-    AdjustFieldsToLoadedState();
+    owner_.ReplaceDesign(settings);
+    ApplyFieldPlan(LoadedStatePlan(settings.bandCount, settings.filterType));
 
     SetItemChecked(kWriteFileBox, reader.ReadInt32() == kTicked);
 
     std::vector<char> path(plugin::kPathAreaBytes, '\0');
     const std::int32_t pathLength = reader.ReadInt32();
     reader.ReadBytes(path.data(), path.size());
-    owner_.outputPath = AreaText(path, pathLength);
-    SetItemText(kPathBox, owner_.outputPath);
+    owner_.SetOutputPath(AreaText(path, pathLength));
+    SetItemText(kPathBox, owner_.OutputPath());
 
     std::vector<char> status(plugin::kStatusAreaBytes, '\0');
     const std::int32_t statusLength = reader.ReadInt32();
@@ -137,7 +135,7 @@ void PropDialog::LoadState(plugin::StateReader& reader) {
         try {
             std::vector<double> loaded(static_cast<std::size_t>(count));
             reader.ReadBytes(loaded.data(), loaded.size() * sizeof(double));
-            owner_.coefficientStore.swap(loaded);
+            owner_.ReplaceCoefficients(loaded);
         } catch (const std::bad_alloc&) {
             // Out of memory: the instance keeps the coefficients it has.
         }
@@ -148,13 +146,13 @@ void PropDialog::LoadState(plugin::StateReader& reader) {
         WidenWindow(panelOpen ? kPlotPanelWidth : -kPlotPanelWidth);
         plotShown = panelOpen;
     }
-    if (!owner_.coefficientStore.empty()) {
-        PlotResponse(owner_.coefficientStore.data(),
-                     static_cast<std::int32_t>(owner_.coefficientStore.size()));
+    const plugin::CoefficientStore& store = owner_.Coefficients();
+    if (!store.empty()) {
+        PlotResponse(store.data(), static_cast<std::int32_t>(store.size()));
     }
 
     SetItemChecked(kMuteBox, mute == kTicked);
-    owner_.muteState = mute == kTicked ? plugin::kMuted : 0;
+    owner_.SetMuted(mute == kTicked);
 
     if ((pin.flags & plugin::kFamilyPlayBuffer) != 0) {
         SelectListItem(kLengthModeList, 0);
@@ -163,45 +161,6 @@ void PropDialog::LoadState(plugin::StateReader& reader) {
         SelectListItem(kLengthModeList, 1);
         EnableItem(kLengthField, true);
         lengthField_.SetText(design::FormatInteger(pin.length));
-    }
-}
-
-void PropDialog::AdjustFieldsToLoadedState() {
-    design::DesignSettings& settings = owner_.designSettings;
-    const std::int32_t type = settings.filterType;
-    const std::int32_t bands = settings.bandCount;
-    switch (bands) {
-        case 1:
-            EnableItem(kEdgeFields[2], false);
-            EnableItem(kWeightFields[0], type == kFilterMultiband);
-            break;
-        case 2:
-            if (type != kFilterDifferentiator && type != kFilterHilbert) {
-                EnableItem(kWeightFields[0], true);
-                EnableItem(kWeightFields[1], true);
-            } else {
-                RaiseDesiredFields(2);
-            }
-            break;
-        case 3:
-        case 4:
-        case 5:
-            for (int i = 1; i <= 2 * bands - 2; ++i) {
-                EnableItem(kEdgeFields[i], true);
-            }
-            for (int k = 1; k < bands; ++k) {
-                EnableItem(kDesiredFields[k], true);
-            }
-            if (type == kFilterMultiband) {
-                for (int k = 1; k < bands; ++k) {
-                    EnableItem(kWeightFields[k], true);
-                }
-            } else {
-                RaiseDesiredFields(bands);
-            }
-            break;
-        default:
-            break;
     }
 }
 

@@ -8,15 +8,16 @@
 #include "design/failure_texts.h"
 #include "design/fixed_format.h"
 #include "design/run_design.h"
+#include "design/sample_rate_units.h"
 #include "design/stop_request.h"
 #include "dialog/control_ids.h"
 #include "dialog/decimal_text.h"
 #include "dialog/field_changed.h"
 #include "dialog/field_limits.h"
+#include "dialog/field_rules.h"
 #include "display/graph.h"
 #include "platform/current_directory.h"
 #include "platform/save_file_dialog.h"
-#include "plugin/coefficient_exchange.h"
 #include "plugin/host_callback.h"
 #include "plugin/pin_descriptor.h"
 #include "plugin/pin_format.h"
@@ -26,8 +27,6 @@ namespace zarni::dialog {
 namespace {
 
 using design::kEdgeCount;
-using design::kFilterDifferentiator;
-using design::kFilterHilbert;
 using design::kFilterMultiband;
 using design::kMaxBands;
 
@@ -48,13 +47,23 @@ constexpr char kIdleStatus[] = ".....";
 constexpr char kWorkingActivity[] = "Working..";
 constexpr char kFailedActivity[] = "Done..";
 
-// The Nyquist frequency in whole hertz, the one form in which the dialog shows and limits it.
-std::int32_t NyquistHertz(std::int32_t sampleRate) {
-    return sampleRate / 2;
-}
-
-std::string NyquistText(std::int32_t sampleRate) {
-    return design::FormatInteger(NyquistHertz(sampleRate));
+// The design a fresh dialog shows: a high-pass of 75 taps, stop band 0 to 5000 Hz, pass band
+// 9000 Hz to the Nyquist frequency.
+design::DesignSettings DefaultDesign(double sampleRate) {
+    design::DesignSettings settings;
+    settings.order = 75;
+    settings.filterType = kFilterMultiband;
+    settings.bandCount = 2;
+    settings.gridDensity = 16;
+    settings.edges[1] = design::HertzToFraction(5000, sampleRate);
+    settings.edges[2] = design::HertzToFraction(9000, sampleRate);
+    settings.edges[3] = design::kNyquistFraction;
+    const double desired[kMaxBands] = {0, 1, 1, 1, 1};
+    for (int k = 0; k < kMaxBands; ++k) {
+        settings.desired[k] = desired[k];
+        settings.weights[k] = 1;
+    }
+    return settings;
 }
 
 }  // namespace
@@ -148,10 +157,8 @@ bool PropDialog::OnInitDialog() {
 
     const std::int32_t playBuffer = owner_.AskHost(
         plugin::HostCodeQuery, plugin::kQueryPlayBufferLength, plugin::kQueryArgument);
-    const std::int32_t fs =
-        owner_.AskHost(plugin::HostCodeQuery, plugin::kQuerySampleRate, plugin::kQueryArgument);
-    owner_.sampleRate = fs;
-    const std::string nyquist = NyquistText(fs);
+    const std::int32_t fs = owner_.AskSampleRate();
+    const std::string nyquist = design::NyquistText(fs);
 
     SetItemTextLimit(kLengthField, kLengthTypingLimit);
     lengthField_.SetMinimum(kShortestLength);
@@ -174,20 +181,7 @@ bool PropDialog::OnInitDialog() {
     }
 
     const double rate = fs;
-    design::DesignSettings& settings = owner_.designSettings;
-    settings.order = 75;
-    settings.filterType = kFilterMultiband;
-    settings.bandCount = 2;
-    settings.gridDensity = 16;
-    const double edges[kEdgeCount] = {0, 5000 / rate, 9000 / rate, 0.5, 0, 0, 0, 0, 0, 0};
-    const double desired[kMaxBands] = {0, 1, 1, 1, 1};
-    for (int i = 0; i < kEdgeCount; ++i) {
-        settings.edges[i] = edges[i];
-    }
-    for (int k = 0; k < kMaxBands; ++k) {
-        settings.desired[k] = desired[k];
-        settings.weights[k] = 1;
-    }
+    owner_.ReplaceDesign(DefaultDesign(rate));
 
     lengthField_.SetKeepDecimals(true);
     orderField_.SetMinimum(1);
@@ -200,31 +194,28 @@ bool PropDialog::OnInitDialog() {
     bandsField_.SetKeepDecimals(false);
     gridDensityField_.SetMinimum(2);
     gridDensityField_.SetKeepDecimals(false);
-    for (int i = 0; i < kEdgeCount; ++i) {
-        edgeFields_[i].SetMinimum(0);
-        edgeFields_[i].SetMaximum(NyquistHertz(fs));
-        edgeFields_[i].SetKeepDecimals(true);
-        EnableItem(kEdgeFields[i], i == 1 || i == 2);
+    for (CEditExt& field : edgeFields_) {
+        field.SetMinimum(0);
+        field.SetKeepDecimals(true);
     }
+    LimitEdgeFields(fs);
     for (int k = 0; k < kMaxBands; ++k) {
         desiredFields_[k].SetMinimum(0);
-        desiredFields_[k].SetMaximum(1);
-        desiredFields_[k].SetKeepDecimals(false);
-        EnableItem(kDesiredFields[k], k < 2);
         weightFields_[k].SetMinimum(1);
         weightFields_[k].SetKeepDecimals(true);
-        EnableItem(kWeightFields[k], k < 2);
     }
+    LowerDesiredFields();
+    ApplyFieldPlan(FreshDialogPlan());
 
     if (const std::optional<std::string> directory = platform::CurrentDirectory(kDirectoryChars)) {
         std::string path = *directory;
         if (path.empty() || path.back() != platform::PathSeparator()) {
             path += platform::PathSeparator();
         }
-        owner_.outputPath = path + kFileName;
-        SetItemText(kPathBox, owner_.outputPath);
+        owner_.SetOutputPath(path + kFileName);
+        SetItemText(kPathBox, owner_.OutputPath());
     } else {
-        owner_.outputPath.clear();
+        owner_.SetOutputPath({});
         SetItemText(kPathBox, kNoPathText);
     }
 
@@ -290,33 +281,69 @@ void PropDialog::UpdateDesign() {
     }
 }
 
-void PropDialog::ChangeSampleRate(std::int32_t sampleRate) {
-    // A rate the host cannot mean would turn every edge into a division by nothing.
-    if (sampleRate <= 0) {
-        return;
-    }
-    ApplySampleRate(sampleRate);
-    const std::string nyquist = NyquistText(sampleRate);
-    design::DesignSettings& settings = owner_.designSettings;
+void PropDialog::FollowSampleRate() {
+    FollowInstanceRate();
     for (int i = 1; i < kEdgeCount; ++i) {
-        settings.edges[i] = ReadNumber(kEdgeFields[i]) / sampleRate;
+        owner_.SetEdgeHertz(i, ReadNumber(kEdgeFields[i]));
     }
-    const std::int32_t bands = settings.bandCount;
-    if (bands >= 1 && bands <= kMaxBands) {
-        settings.edges[2 * bands - 1] = 0.5;
-        edgeFields_[2 * bands - 1].SetText(nyquist);
-    }
+    PinEdge(LastEdgeOf(owner_.Settings().bandCount));
     UpdateDesign();
 }
 
-void PropDialog::ApplySampleRate(std::int32_t sampleRate) {
-    owner_.sampleRate = sampleRate;
+void PropDialog::FollowInstanceRate() {
+    const std::int32_t rate = owner_.SampleRate();
     if (plotWindow_ != nullptr) {
-        plotWindow_->SetSampleRate(sampleRate);
+        plotWindow_->SetSampleRate(rate);
     }
+    LimitEdgeFields(rate);
+}
+
+void PropDialog::LimitEdgeFields(std::int32_t sampleRate) {
     for (CEditExt& field : edgeFields_) {
-        field.SetMaximum(NyquistHertz(sampleRate));
+        field.SetMaximum(design::NyquistHertz(sampleRate));
     }
+}
+
+void PropDialog::PinEdge(int index) {
+    if (index < 0) {
+        return;
+    }
+    owner_.SetEdge(index, design::kNyquistFraction);
+    edgeFields_[index].SetText(design::NyquistText(owner_.SampleRate()));
+}
+
+void PropDialog::LowerDesiredFields() {
+    for (CEditExt& field : desiredFields_) {
+        field.SetMaximum(1);
+        field.SetKeepDecimals(false);
+    }
+}
+
+void PropDialog::ApplyFieldPlan(const FieldPlan& plan) {
+    auto apply = [this](std::int32_t id, FieldSwitch to) {
+        if (to != FieldSwitch::kLeave) {
+            EnableItem(id, to == FieldSwitch::kOn);
+        }
+    };
+    for (int i = 0; i < kEdgeCount; ++i) {
+        apply(kEdgeFields[i], plan.edges[i]);
+    }
+    for (int k = 0; k < kMaxBands; ++k) {
+        apply(kDesiredFields[k], plan.desired[k]);
+        apply(kWeightFields[k], plan.weights[k]);
+    }
+    if (plan.lowered) {
+        LowerDesiredFields();
+    }
+    // A raised band's weight is 1 / its desired value.
+    for (int k = 0; k < plan.raisedBands; ++k) {
+        desiredFields_[k].SetMaximum(kLargestRaisedDesired);
+        const double desired = owner_.Settings().desired[k];
+        if (desired > 0) {
+            owner_.SetWeight(k, 1 / desired);
+        }
+    }
+    PinEdge(plan.pinnedEdge);
 }
 
 void PropDialog::ApplyLengthMode() {
@@ -358,14 +385,14 @@ void PropDialog::ApplyLengthMode() {
 }
 
 void PropDialog::OnMute() {
-    owner_.muteState = ItemChecked(kMuteBox) ? plugin::kMuted : 0;
+    owner_.SetMuted(ItemChecked(kMuteBox));
 }
 
 void PropDialog::OnSetPath() {
     platform::SaveFileRequest request;
     request.owner = Handle();
     request.fileName = kFileName;
-    request.initialDirectory = owner_.outputPath;
+    request.initialDirectory = owner_.OutputPath();
     request.title = kSetPathTitle;
     const platform::NativeWindow parent = Parent();
     if (parent.handle != nullptr) {
@@ -378,9 +405,9 @@ void PropDialog::OnSetPath() {
         EnableWindow(parent, true);
     }
     if (chosen) {
-        owner_.outputPath = std::move(*chosen);
+        owner_.SetOutputPath(std::move(*chosen));
     }
-    SetItemText(kPathBox, owner_.outputPath);
+    SetItemText(kPathBox, owner_.OutputPath());
 }
 
 void PropDialog::OnFft() {
@@ -463,121 +490,58 @@ void PropDialog::HandleFieldChanged(std::int32_t id) {
     if (id == kLengthField) {
         ApplyLengthMode();
     }
-    const double fs = owner_.sampleRate;
-    design::DesignSettings& settings = owner_.designSettings;
     for (int i = 0; i < kEdgeCount; ++i) {
         if (id == kEdgeFields[i]) {
-            settings.edges[i] = ReadNumber(id) / fs;
+            owner_.SetEdgeHertz(i, ReadNumber(id));
         }
     }
     if (id == kOrderField) {
-        settings.order = ReadInteger(id);
+        owner_.SetOrder(ReadInteger(id));
     }
     if (id == kFilterTypeField) {
-        settings.filterType = ReadInteger(id);
+        owner_.SetFilterType(ReadInteger(id));
         ApplyFilterTypeRule();
     }
     if (id == kBandsField) {
-        settings.bandCount = ReadInteger(id);
-        ApplyBandCountRule();
+        owner_.SetBandCount(ReadInteger(id));
+        ApplyFieldPlan(
+            BandCountEditPlan(owner_.Settings().bandCount, owner_.Settings().filterType));
     }
     if (id == kGridDensityField) {
-        settings.gridDensity = ReadInteger(id);
+        owner_.SetGridDensity(ReadInteger(id));
     }
     for (int k = 0; k < kMaxBands; ++k) {
         if (id == kDesiredFields[k]) {
             const double value = ReadNumber(id);
-            settings.desired[k] = value;
-            if (settings.filterType > kFilterMultiband && value > 0) {
-                settings.weights[k] = 1 / value;
+            owner_.SetDesired(k, value);
+            if (WeightFollowsDesired(owner_.Settings().filterType) && value > 0) {
+                owner_.SetWeight(k, 1 / value);
             }
         }
         if (id == kWeightFields[k]) {
-            settings.weights[k] = ReadNumber(id);
-        }
-    }
-}
-
-void PropDialog::RaiseDesiredFields(int upTo) {
-    design::DesignSettings& settings = owner_.designSettings;
-    for (int k = 0; k < kMaxBands; ++k) {
-        EnableItem(kWeightFields[k], false);
-    }
-    for (int k = 0; k < upTo; ++k) {
-        desiredFields_[k].SetMaximum(kLargestRaisedDesired);
-        if (settings.desired[k] > 0) {
-            settings.weights[k] = 1 / settings.desired[k];
+            owner_.SetWeight(k, ReadNumber(id));
         }
     }
 }
 
 void PropDialog::ApplyFilterTypeRule() {
-    design::DesignSettings& settings = owner_.designSettings;
-    const std::int32_t type = settings.filterType;
-    if (type == kFilterDifferentiator || type == kFilterHilbert) {
-        RaiseDesiredFields(kMaxBands);
+    const design::DesignSettings& settings = owner_.Settings();
+    const FieldPlan plan = FilterTypeEditPlan(settings.bandCount, settings.filterType);
+    ApplyFieldPlan(plan);
+    if (!plan.lowered) {
         return;
     }
-    const std::int32_t bands = settings.bandCount;
-    const int inUse = bands >= 1 && bands <= 4 ? bands : kMaxBands;
-    for (int k = 0; k < inUse; ++k) {
-        EnableItem(kWeightFields[k], true);
+    // Back to the multiband filter: the weights are the fields' again, the desired values whole
+    // numbers up to 1.
+    for (int k = 0; k < kMaxBands; ++k) {
+        owner_.SetWeight(k, ReadNumber(kWeightFields[k]));
     }
     for (int k = 0; k < kMaxBands; ++k) {
-        settings.weights[k] = ReadNumber(kWeightFields[k]);
-    }
-    for (int k = 0; k < kMaxBands; ++k) {
-        desiredFields_[k].SetKeepDecimals(false);
-        desiredFields_[k].SetMaximum(1);
         if (settings.desired[k] > 1) {
-            settings.desired[k] = 1;
+            owner_.SetDesired(k, 1);
         }
         desiredFields_[k].SetText(design::FormatFixed(settings.desired[k], 0));
     }
-}
-
-void PropDialog::ApplyBandCountRule() {
-    design::DesignSettings& settings = owner_.designSettings;
-    const std::int32_t n = settings.bandCount;
-    const bool multiband = settings.filterType == kFilterMultiband;
-    if (n < 1 || n > kMaxBands) {
-        return;
-    }
-    if (n == 1) {
-        EnableItem(kWeightFields[0], multiband);
-        for (int i = 2; i < kEdgeCount; ++i) {
-            EnableItem(kEdgeFields[i], false);
-        }
-        for (int k = 1; k < kMaxBands; ++k) {
-            EnableItem(kDesiredFields[k], false);
-            EnableItem(kWeightFields[k], false);
-        }
-    } else {
-        // Edge fields 0 and 1 are not switched for two bands.
-        for (int i = n == 2 ? 2 : 1; i <= 2 * n - 2; ++i) {
-            EnableItem(kEdgeFields[i], true);
-        }
-        if (n >= 3) {
-            EnableItem(kEdgeFields[0], false);
-        }
-        for (int i = 2 * n - 1; i < kEdgeCount; ++i) {
-            EnableItem(kEdgeFields[i], false);
-        }
-        for (int k = 1; k < kMaxBands; ++k) {
-            EnableItem(kDesiredFields[k], k < n);
-        }
-        if (multiband) {
-            for (int k = 1; k < kMaxBands; ++k) {
-                EnableItem(kWeightFields[k], k < n);
-            }
-        } else {
-            for (int k = 0; k < kMaxBands; ++k) {
-                EnableItem(kWeightFields[k], false);
-            }
-        }
-    }
-    settings.edges[2 * n - 1] = 0.5;
-    edgeFields_[2 * n - 1].SetText(NyquistText(owner_.sampleRate));
 }
 
 }  // namespace zarni::dialog

@@ -7,6 +7,7 @@
 #include "design/design_reporter.h"
 #include "design/design_settings.h"
 #include "dialog/c_edit_ext.h"
+#include "dialog/field_rules.h"
 #include "platform/dialog.h"
 #include "plugin/editor_link.h"
 
@@ -38,7 +39,7 @@ class PropDialog final : public platform::Dialog,
     // EditorLink.
     void* WindowHandle() override;
     std::int32_t SelectedLengthMode() override;
-    void ChangeSampleRate(std::int32_t sampleRate) override;
+    void FollowSampleRate() override;
     void PlotResponse(const double* values, std::int32_t count) override;
     void SaveState(plugin::StateWriter& writer) override;
     void LoadState(plugin::StateReader& reader) override;
@@ -72,14 +73,17 @@ class PropDialog final : public platform::Dialog,
     void OnFft();
     void HandleFieldChanged(std::int32_t id);
     void ApplyFilterTypeRule();
-    // Differentiators and Hilbert transformers: the weight fields off, desired values above 1 in
-    // the first upTo fields, and those bands' weights following from them.
-    void RaiseDesiredFields(int upTo);
-    void ApplyBandCountRule();
-    // The rate the instance keeps, with the plot's labels and the edge fields' limits.
-    void ApplySampleRate(std::int32_t sampleRate);
-    // The enabled states and limits a loaded state's band count and filter type call for.
-    void AdjustFieldsToLoadedState();
+    // Carries out one rule of the band fields: enabled states, desired limits, the raised bands'
+    // weights and the pinned edge.
+    void ApplyFieldPlan(const FieldPlan& plan);
+    // The instance's rate in the plot's labels and the edge fields' limits.
+    void FollowInstanceRate();
+    // The edge fields stop at the Nyquist frequency of sampleRate (Hz), in whole hertz.
+    void LimitEdgeFields(std::int32_t sampleRate);
+    // Edge index at the Nyquist frequency, in the settings and its field; −1 pins nothing.
+    void PinEdge(int index);
+    // The desired fields take whole numbers up to 1.
+    void LowerDesiredFields();
     // The field of a control ID; null for IDs that are no numeric field.
     CEditExt* Field(std::int32_t id);
     double ReadNumber(std::int32_t id) const;

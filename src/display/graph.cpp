@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "design/sample_rate_units.h"
 #include "display/plot_layout.h"
 #include "display/response.h"
 #include "platform/graphics.h"
@@ -41,7 +42,7 @@ constexpr float kStraightSegments = 0.0f;
 }  // namespace
 
 Graph::Graph(platform::NativeWindow owner, const platform::Rect& placement, double sampleRate)
-    : owner_(owner), placement_(placement), nyquist_(sampleRate * 0.5) {
+    : owner_(owner), placement_(placement), nyquist_(design::HalfRateHertz(sampleRate)) {
     platform::ChildWindowStyle style;
     style.parent = owner_;
     style.placement = placement_;
@@ -104,7 +105,7 @@ void Graph::SetSpectrum(std::int32_t count, double* levels) {
 }
 
 void Graph::SetSampleRate(std::int32_t rate) {
-    nyquist_ = static_cast<double>(rate / 2);
+    nyquist_ = static_cast<double>(design::NyquistHertz(rate));
     if (window_ != nullptr) {
         window_->RedrawNow();
     }

@@ -25,7 +25,7 @@ class Graph final : private platform::WindowHandler {
     static constexpr const char* kWindowText = "GRF";
 
     // Creates the window as a visible, thin-bordered child of owner at placement (owner's client
-    // pixels), its frequency axis labelled for sampleRate (Hz).
+    // pixels), its frequency axis labelled for sampleRate (Hz), up to exactly half of it.
     Graph(platform::NativeWindow owner, const platform::Rect& placement, double sampleRate);
     ~Graph() override;
     Graph(const Graph&) = delete;
@@ -39,7 +39,8 @@ class Graph final : private platform::WindowHandler {
     // repaints the window at once. Nothing to plot leaves the previous plot.
     void SetSpectrum(std::int32_t count, double* levels);
 
-    // Relabels the frequency axis for rate (Hz) from the next plot on, and repaints.
+    // Relabels the frequency axis for rate (Hz), its Nyquist frequency in whole hertz as the
+    // dialog shows it, from the next plot on, and repaints.
     void SetSampleRate(std::int32_t rate);
 
     // Writes the off-screen image as a PNG file; false when there is no image or writing failed.
@@ -72,7 +73,7 @@ class Graph final : private platform::WindowHandler {
     std::int32_t plotHeight_ = 0;  // pixels: client height − 20
     platform::Rect clientRect_;    // left and top 0
     platform::Rect placement_;     // owner's client pixels
-    double nyquist_ = 0.0;         // Hz, half the sample rate
+    double nyquist_ = 0.0;         // Hz, the axis's end: half the sample rate
     std::unique_ptr<platform::ChildWindow> window_;
 };
 

@@ -17,9 +17,10 @@ class EditorLink {
     virtual void* WindowHandle() = 0;
     // Item data of the selected entry of the length-mode list.
     virtual std::int32_t SelectedLengthMode() = 0;
-    // The host changed its sample rate to sampleRate Hz: the edges follow the fields' hertz
-    // values, the last edge is pinned to the new Nyquist frequency, and a new design runs.
-    virtual void ChangeSampleRate(std::int32_t sampleRate) = 0;
+    // The host changed the instance's sample rate (PlugIn::SampleRate, > 0): the edges follow
+    // the fields' hertz values, the last edge is pinned to the new Nyquist frequency, and a new
+    // design runs.
+    virtual void FollowSampleRate() = 0;
     // The plot window's PlotResponse.
     virtual void PlotResponse(const double* values, std::int32_t count) = 0;
     // The instance's saved state, switches and texts of the dialog included.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "design/sample_rate_units.h"
 #include "platform/module_state.h"
 #include "plugin/coefficient_exchange.h"
 #include "plugin/effect_name.h"
@@ -28,10 +29,10 @@ PlugIn::PlugIn(HostCallback callback, std::int32_t hostValueA, std::int32_t host
                EditorFactory editorFactory)
     : VornEffect(callback, hostValueA, hostValueB) {
     const platform::ModuleStateScope moduleState;
-    started = false;
+    started_ = false;
     CallHost(HostCodeInputCount, 0, 0);
     CallHost(HostCodeOutputCount, 0, 0);
-    muteState = 0;
+    muteState_ = 0;
     if (editorFactory != nullptr) {
         editor_ = editorFactory(*this);
     } else {
@@ -40,19 +41,19 @@ PlugIn::PlugIn(HostCallback callback, std::int32_t hostValueA, std::int32_t host
 }
 
 PlugIn::~PlugIn() {
-    stagingBuffers.float64.Release();
-    stagingBuffers.float32.Release();
-    stagingBuffers.int32.Release();
-    stagingBuffers.int16.Release();
-    CoefficientStore().swap(coefficientStore);
-    std::string().swap(outputPath);
+    stagingBuffers_.float64.Release();
+    stagingBuffers_.float32.Release();
+    stagingBuffers_.int32.Release();
+    stagingBuffers_.int16.Release();
+    CoefficientStore().swap(coefficientStore_);
+    std::string().swap(outputPath_);
     editor_.reset();
 }
 
 void PlugIn::SetUpStagingBuffers(std::int32_t lengthMode) {
     const std::int32_t playBufferLength =
         CallHost(HostCodeQuery, kQueryPlayBufferLength, kQueryArgument);
-    SetUpStaging(lengthMode, playBufferLength, stagingBuffers, coefficientStore);
+    SetUpStaging(lengthMode, playBufferLength, stagingBuffers_, coefficientStore_);
 }
 
 VornEffect* PlugIn::Destroy(std::int32_t deleteFlag) noexcept {
@@ -69,19 +70,18 @@ void PlugIn::GetName(char* buffer) noexcept {
 }
 
 void PlugIn::Start() noexcept {
-    started = true;
+    started_ = true;
 }
 
 void PlugIn::Stop() noexcept {
-    started = false;
+    started_ = false;
 }
 
 std::int32_t PlugIn::Process(std::intptr_t, PinDescriptor** outputs, std::intptr_t) noexcept {
     if (outputs == nullptr || outputs[0] == nullptr) {
         return kDone;
     }
-    return ExchangeCoefficients(*outputs[0], muteState.load(std::memory_order_relaxed),
-                                coefficientStore, stagingBuffers);
+    return ExchangeCoefficients(*outputs[0], MuteState(), coefficientStore_, stagingBuffers_);
 }
 
 bool PlugIn::GetPinName(std::int32_t index, std::int32_t direction, char* buffer) noexcept {
@@ -122,12 +122,17 @@ void* PlugIn::GetEditorWindow() noexcept {
 }
 
 void PlugIn::SetHostValue(std::int32_t value, std::int32_t selector) noexcept {
-    if (selector != kSelectorSampleRate || editor_ == nullptr) {
+    // A rate the host cannot mean would turn every edge into a division by nothing.
+    if (selector != kSelectorSampleRate || value <= 0) {
+        return;
+    }
+    sampleRate_ = value;
+    if (editor_ == nullptr) {
         return;
     }
     const platform::ModuleStateScope moduleState;
     try {
-        editor_->ChangeSampleRate(value);
+        editor_->FollowSampleRate();
     } catch (...) {
         // Out of memory part-way: the dialog keeps what was applied so far.
     }
@@ -159,6 +164,23 @@ void PlugIn::LoadState() noexcept {
     }
 }
 
+std::int32_t PlugIn::AskSampleRate() {
+    const std::int32_t answer = CallHost(HostCodeQuery, kQuerySampleRate, kQueryArgument);
+    if (answer > 0 || !sampleRateAsked_) {
+        sampleRate_ = answer;
+    }
+    sampleRateAsked_ = true;
+    return answer;
+}
+
+void PlugIn::SetEdgeHertz(int index, double hertz) {
+    designSettings_.edges[index] = design::HertzToFraction(hertz, sampleRate_);
+}
+
+void PlugIn::SetMuted(bool muted) {
+    muteState_ = muted ? kMuted : 0;
+}
+
 void PlugIn::BeginUpdate() {
     CallHost(HostCodeBeginUpdate, 0, 0);
 }
@@ -168,7 +190,7 @@ void PlugIn::EndUpdate() {
 }
 
 void PlugIn::ReplaceCoefficients(std::vector<double>& fresh) noexcept {
-    coefficientStore.swap(fresh);
+    coefficientStore_.swap(fresh);
 }
 
 void PlugIn::PlotResponse(const double* values, std::int32_t count) {

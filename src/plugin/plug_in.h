@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "design/design_settings.h"
 #include "design/design_target.h"
@@ -55,26 +57,56 @@ class PlugIn final : public VornEffect, public design::DesignTarget {
         return CallHost(code, a, b);
     }
 
+    // The host's sample rate (Hz) as the instance keeps it: asked of the host as the dialog
+    // starts and as a state loads, told through SetHostValue. 0 until the host was first asked.
+    std::int32_t SampleRate() const { return sampleRate_; }
+    // Asks the host for its sample rate (host code 11) and returns the answer. The first answer
+    // becomes the rate whatever it is, a later one only when positive.
+    std::int32_t AskSampleRate();
+
+    // What the dialog may change of the design, one field at a time. Indices as in
+    // DesignSettings; an edge in hertz is kept as its fraction of SampleRate().
+    void SetOrder(std::int32_t taps) { designSettings_.order = taps; }
+    void SetFilterType(std::int32_t type) { designSettings_.filterType = type; }
+    void SetBandCount(std::int32_t bands) { designSettings_.bandCount = bands; }
+    void SetGridDensity(std::int32_t density) { designSettings_.gridDensity = density; }
+    void SetEdge(int index, double fraction) { designSettings_.edges[index] = fraction; }
+    void SetEdgeHertz(int index, double hertz);
+    void SetDesired(int band, double value) { designSettings_.desired[band] = value; }
+    void SetWeight(int band, double value) { designSettings_.weights[band] = value; }
+    // The whole design at once: the defaults of a fresh dialog, the settings of a loaded state.
+    void ReplaceDesign(const design::DesignSettings& settings) { designSettings_ = settings; }
+
+    void SetOutputPath(std::string path) { outputPath_ = std::move(path); }
+    // The "mute" box: the exchange sends zeros while it is ticked.
+    void SetMuted(bool muted);
+
+    const CoefficientStore& Coefficients() const { return coefficientStore_; }
+    const StagingBuffers& Staging() const { return stagingBuffers_; }
+    std::int32_t MuteState() const { return muteState_.load(std::memory_order_relaxed); }
+    bool Started() const { return started_; }
+
     // DesignTarget.
-    const design::DesignSettings& Settings() const override { return designSettings; }
-    const std::string& OutputPath() const override { return outputPath; }
+    const design::DesignSettings& Settings() const override { return designSettings_; }
+    const std::string& OutputPath() const override { return outputPath_; }
     void BeginUpdate() override;
     void EndUpdate() override;
+    // Also how a loaded state brings its coefficients.
     void ReplaceCoefficients(std::vector<double>& fresh) noexcept override;
     void PlotResponse(const double* values, std::int32_t count) override;
 
     // The dialog; null for an instance made without one.
     EditorLink* Editor() { return editor_.get(); }
 
-    std::atomic<std::int32_t> muteState{0};  // 4 while "mute" is ticked, else 0
-    StagingBuffers stagingBuffers;
-    design::DesignSettings designSettings;
-    std::string outputPath;  // the coefficient text file; empty until set
-    CoefficientStore coefficientStore;
-    bool started = false;         // set by Start, cleared by Stop; informational
-    std::int32_t sampleRate = 0;  // Hz, as the host last gave it
-
   private:
+    std::atomic<std::int32_t> muteState_{0};  // 4 while "mute" is ticked, else 0
+    StagingBuffers stagingBuffers_;
+    design::DesignSettings designSettings_;
+    std::string outputPath_;  // the coefficient text file; empty until set
+    CoefficientStore coefficientStore_;
+    bool started_ = false;                // set by Start, cleared by Stop; informational
+    std::int32_t sampleRate_ = 0;         // Hz, see SampleRate
+    bool sampleRateAsked_ = false;        // the host was asked for its rate at least once
     std::unique_ptr<EditorLink> editor_;  // null until the dialog exists
 };
 

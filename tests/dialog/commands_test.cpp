@@ -20,7 +20,7 @@ TEST_F(DialogTest, SetPath) {
         std::string path;  // outputPath and the path box afterwards
         bool emptyFirst;   // the instance has no path before (as after a failed directory read)
     };
-    const std::string first = plugIn->outputPath;
+    const std::string first = plugIn->OutputPath();
     const std::string chosen = (MakeTemporaryFolder("zarni-path") / "else.txt").string();
     const PathRow rows[] = {
         {chosen, chosen, false},
@@ -31,7 +31,7 @@ TEST_F(DialogTest, SetPath) {
     for (const PathRow& row : rows) {
         SCOPED_TRACE(row.path);
         if (row.emptyFirst) {
-            plugIn->outputPath.clear();
+            plugIn->SetOutputPath({});
             previous.clear();
         }
         // A hint in the path box gives way to the path, even after a cancel.
@@ -54,7 +54,7 @@ TEST_F(DialogTest, SetPath) {
         if (kFileDialogEchoesRequest) {
             EXPECT_EQ(seen.initialDirectory, previous);
         }
-        EXPECT_EQ(plugIn->outputPath, row.path);
+        EXPECT_EQ(plugIn->OutputPath(), row.path);
         EXPECT_EQ(Text(kPathBox), row.path);
         previous = row.path;
     }
@@ -87,14 +87,14 @@ TEST_F(DialogTest, FftTwice) {
 TEST_F(DialogTest, MuteAndProcess) {
     Make();
     Update();
-    const std::vector<double> taps = plugIn->coefficientStore;
+    const std::vector<double> taps = plugIn->Coefficients();
     ASSERT_EQ(taps.size(), 75u);
     for (const bool muted : {false, true, false}) {
         SCOPED_TRACE(muted);
         if (muted != driver::Checked(window, kMuteBox)) {
             driver::Click(window, kMuteBox);
         }
-        EXPECT_EQ(plugIn->muteState.load(), muted ? 4 : 0);
+        EXPECT_EQ(plugIn->MuteState(), muted ? 4 : 0);
         std::vector<double> play(512, std::numeric_limits<double>::quiet_NaN());
         plugin::PinDescriptor pin{play.data(), 0x2, 0, 512, 512};
         plugin::PinDescriptor* outputs[] = {&pin};
@@ -104,8 +104,8 @@ TEST_F(DialogTest, MuteAndProcess) {
         }
         std::vector<double> varlen(100, std::numeric_limits<double>::quiet_NaN());
         plugin::PinDescriptor varPin{varlen.data(), 0x2040, 0, 0, 100};
-        plugin::ExchangeCoefficients(varPin, plugIn->muteState.load(), plugIn->coefficientStore,
-                                     plugIn->stagingBuffers);
+        plugin::PinDescriptor* varOutputs[] = {&varPin};
+        EXPECT_EQ(plugIn->Process(0, varOutputs, 0), 1);
         EXPECT_EQ(varPin.length, muted ? 0 : 75);
         for (std::size_t i = 0; !muted && i < taps.size(); ++i) {
             ASSERT_EQ(varlen[i], taps[i]) << i;

@@ -129,7 +129,7 @@ TEST_F(DesignRunTest, UpdateOutcomes) {
         SetPath(file.string());
         Update();
         ASSERT_EQ(Text(kStatusText), "OK..");
-        const std::vector<double> previous = plugIn->coefficientStore;
+        const std::vector<double> previous = plugIn->Coefficients();
         const display::PlotState previousPlot = Plot().State();
         const std::string previousFile = FileBytes(file);
         ASSERT_EQ(previousFile, Lines(previous));
@@ -144,7 +144,7 @@ TEST_F(DesignRunTest, UpdateOutcomes) {
         EXPECT_TRUE(Enabled(kRunStateText));
         EXPECT_EQ(Text(kProgressText), "100%");
         EXPECT_EQ(Text(kPathBox), file.string());
-        const std::vector<double>& store = plugIn->coefficientStore;
+        const std::vector<double>& store = plugIn->Coefficients();
         if (row.designed) {
             EXPECT_EQ(DialogHost::Codes(), (std::vector<std::int32_t>{131, 132}));
             EXPECT_TRUE(SameBits(store, EngineTaps(Settings())));
@@ -194,20 +194,20 @@ TEST_F(DesignRunTest, CoefficientFile) {
         // A system file dialog refuses a folder that does not exist, or a folder as the file; such
         // a path reaches the instance through a loaded state instead.
         if (row.hint) {
-            plugIn->outputPath = path;
+            plugIn->SetOutputPath(path);
             Dialog().SetItemText(kPathBox, path);
         } else {
             SetPath(path);
         }
-        ASSERT_EQ(plugIn->outputPath, path);
+        ASSERT_EQ(plugIn->OutputPath(), path);
         DialogHost::requests.clear();
         Update();
         EXPECT_EQ(Text(kStatusText), "OK..");
         EXPECT_EQ(Text(kPathBox), row.hint ? "Set a valid path..." : path);
         EXPECT_EQ(DialogHost::Codes(), (std::vector<std::int32_t>{131, 132}));
-        EXPECT_TRUE(SameBits(plugIn->coefficientStore, EngineTaps(Settings())));
+        EXPECT_TRUE(SameBits(plugIn->Coefficients(), EngineTaps(Settings())));
         EXPECT_FALSE(Plot().State().points.empty());
-        EXPECT_EQ(FileBytes(file), row.written ? Lines(plugIn->coefficientStore) : "(none)");
+        EXPECT_EQ(FileBytes(file), row.written ? Lines(plugIn->Coefficients()) : "(none)");
         EXPECT_FALSE(fs::exists(folder / "missing"));
         plugIn.reset();
     }
@@ -221,12 +221,12 @@ TEST_F(DesignRunTest, SmallerOrderAfterLarger) {
     SetPath(file.string());
     Enter(kOrderField, "101");
     Update();
-    ASSERT_EQ(plugIn->coefficientStore.size(), 101u);
+    ASSERT_EQ(plugIn->Coefficients().size(), 101u);
     Enter(kOrderField, "51");
     Update();
     const std::vector<double> expected = EngineTaps(Settings());
-    EXPECT_EQ(plugIn->coefficientStore.size(), 51u);
-    EXPECT_TRUE(SameBits(plugIn->coefficientStore, expected));
+    EXPECT_EQ(plugIn->Coefficients().size(), 51u);
+    EXPECT_TRUE(SameBits(plugIn->Coefficients(), expected));
     EXPECT_EQ(FileBytes(file), Lines(expected));
 }
 
@@ -247,7 +247,7 @@ TEST_F(DesignRunTest, DefaultUpdateIsTheEnginesDesign) {
     defaults.weights[0] = defaults.weights[1] = 1;
     const std::vector<double> expected = EngineTaps(defaults);
     ASSERT_EQ(expected.size(), 75u);
-    EXPECT_TRUE(SameBits(plugIn->coefficientStore, expected));
+    EXPECT_TRUE(SameBits(plugIn->Coefficients(), expected));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(expected[i], expected[74 - i]) << i;  // linear phase
     }
@@ -277,7 +277,7 @@ TEST_F(DesignRunTest, SampleRateChange) {
     EXPECT_EQ(Text(6018), "48000");
     EXPECT_EQ(Text(6016), "12000");
     EXPECT_EQ(Text(kStatusText), "OK..");
-    EXPECT_TRUE(SameBits(plugIn->coefficientStore, EngineTaps(Settings())));
+    EXPECT_TRUE(SameBits(plugIn->Coefficients(), EngineTaps(Settings())));
     EXPECT_EQ(Plot().Nyquist(), 48000);
     Enter(6014, "60000");
     EXPECT_EQ(Text(6014), "48000");
@@ -289,17 +289,19 @@ TEST_F(DesignRunTest, SampleRateChange) {
     Enter(6017, "30000");
     EXPECT_EQ(Text(6017), "22050");
     EXPECT_EQ(Plot().Nyquist(), 22050);
+    EXPECT_EQ(plugIn->SampleRate(), 44101);
 
     const design::DesignSettings before = Settings();
-    const std::vector<double> store = plugIn->coefficientStore;
+    const std::vector<double> store = plugIn->Coefficients();
     for (const auto& [value, selector] : {std::pair{0, 1}, {-44100, 1}, {48000, 0}, {48000, 2}}) {
         DialogHost::requests.clear();
         plugIn->SetHostValue(value, selector);
         EXPECT_TRUE(DialogHost::requests.empty()) << value << " " << selector;
         EXPECT_EQ(std::memcmp(&Settings(), &before, sizeof(before)), 0);
-        EXPECT_TRUE(SameBits(plugIn->coefficientStore, store));
+        EXPECT_TRUE(SameBits(plugIn->Coefficients(), store));
         EXPECT_EQ(Text(6018), "22050");
         EXPECT_EQ(Plot().Nyquist(), 22050);
+        EXPECT_EQ(plugIn->SampleRate(), 44101);
     }
 }
 
@@ -326,7 +328,7 @@ TEST_F(DesignRunTest, EscapeEnterAndClose) {
     Update();
     EXPECT_FALSE(design::stopRequested.load());
     EXPECT_EQ(Text(kStatusText), "OK..");
-    EXPECT_TRUE(SameBits(plugIn->coefficientStore, EngineTaps(Settings())));
+    EXPECT_TRUE(SameBits(plugIn->Coefficients(), EngineTaps(Settings())));
 
     driver::CloseWindow(window);
     EXPECT_FALSE(driver::WindowVisible(window));

@@ -118,7 +118,7 @@ class DialogTest : public testing::Test {
 
     PropDialog& Dialog() { return *static_cast<PropDialog*>(plugIn->Editor()); }
     const display::Graph& Plot() { return *Dialog().PlotWindow(); }
-    design::DesignSettings& Settings() { return plugIn->designSettings; }
+    const design::DesignSettings& Settings() { return plugIn->Settings(); }
 
     std::string Text(std::int32_t id) { return driver::Text(window, id); }
     bool Enabled(std::int32_t id) { return driver::Enabled(window, id); }

@@ -43,22 +43,22 @@ double Fed(const design::DesignSettings& s, std::int32_t id) {
     }
 }
 
-void SetFed(design::DesignSettings& s, std::int32_t id) {
+void SetFed(plugin::PlugIn& p, std::int32_t id) {
     switch (id) {
         case kEdge1:
-            s.edges[1] = kSentinel;
+            p.SetEdge(1, kSentinel);
             break;
         case kFx1:
-            s.desired[0] = kSentinel;
+            p.SetDesired(0, kSentinel);
             break;
         case kW1:
-            s.weights[0] = kSentinel;
+            p.SetWeight(0, kSentinel);
             break;
         case kOrderField:
-            s.order = static_cast<std::int32_t>(kSentinel);
+            p.SetOrder(static_cast<std::int32_t>(kSentinel));
             break;
         case kGridDensityField:
-            s.gridDensity = static_cast<std::int32_t>(kSentinel);
+            p.SetGridDensity(static_cast<std::int32_t>(kSentinel));
             break;
         default:
             break;
@@ -108,7 +108,7 @@ TEST_F(DialogTest, NumericFieldCommitsAndSteps) {
     for (const EditRow& row : rows) {
         SCOPED_TRACE(row.name);
         Make();
-        SetFed(Settings(), row.id);
+        SetFed(*plugIn, row.id);
         if (row.typed != nullptr) {
             driver::TypeText(window, row.id, row.typed);
         } else {

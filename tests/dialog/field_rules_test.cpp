@@ -1,6 +1,7 @@
 #include <set>
 #include <string>
 
+#include "design/sample_rate_units.h"
 #include "dialog_fixture.h"
 
 namespace zarni::dialog::testing_support {
@@ -142,6 +143,32 @@ TEST_F(DialogTest, EdgesAreStoredAsFractionsOfTheRate) {
     Enter(6014, "30000");
     EXPECT_EQ(Text(6014), "24000");
     EXPECT_EQ(Settings().edges[1], 0.5);
+}
+
+// The two Nyquist frequencies of a rate: the whole hertz of the dialog's texts and limits, and the
+// exact half of the reports and a new plot; they part at odd rates. Hertz and fractions of the
+// rate convert both ways, exactly where the quotient is a binary fraction.
+TEST(SampleRateUnitsTest, NyquistFrequenciesAndFractions) {
+    struct RateRow {
+        std::int32_t rate;  // Hz
+        std::int32_t wholeHertz;
+        const char* text;
+        double half;  // Hz
+    };
+    const RateRow rows[] = {{44100, 22050, "22050", 22050.0},
+                            {44101, 22050, "22050", 22050.5},
+                            {11025, 5512, "5512", 5512.5},
+                            {1, 0, "0", 0.5}};
+    for (const RateRow& row : rows) {
+        SCOPED_TRACE(row.rate);
+        EXPECT_EQ(design::NyquistHertz(row.rate), row.wholeHertz);
+        EXPECT_EQ(design::NyquistText(row.rate), row.text);
+        EXPECT_EQ(design::HalfRateHertz(row.rate), row.half);
+        EXPECT_EQ(design::FractionToHertz(design::kNyquistFraction, row.rate), row.half);
+        EXPECT_EQ(design::HertzToFraction(row.half, row.rate), design::kNyquistFraction);
+    }
+    EXPECT_EQ(design::HertzToFraction(12000, 48000), 0.25);
+    EXPECT_EQ(design::FractionToHertz(0.125, 44101), 5512.625);
 }
 
 }  // namespace

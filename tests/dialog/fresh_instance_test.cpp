@@ -18,7 +18,9 @@ struct FreshRow {
 // Every field's text and enabled state, the lists, the run texts, the design settings, the path,
 // the width and the staging buffer of a fresh instance.
 TEST_F(DialogTest, FreshInstance) {
-    const FreshRow rows[] = {{44100, 512, "22050"}, {11025, 96, "5512"}};
+    // At an odd rate the fields stop at the Nyquist frequency in whole hertz, while a new plot's
+    // axis ends at exactly half the rate.
+    const FreshRow rows[] = {{44100, 512, "22050"}, {11025, 96, "5512"}, {44101, 64, "22050"}};
     for (const FreshRow& row : rows) {
         SCOPED_TRACE(row.sampleRate);
         DialogHost::Reset();
@@ -82,8 +84,8 @@ TEST_F(DialogTest, FreshInstance) {
         EXPECT_EQ(Text(kProgressText), "100%");
         EXPECT_FALSE(driver::Checked(window, kWriteFileBox));
         EXPECT_FALSE(driver::Checked(window, kMuteBox));
-        EXPECT_EQ(plugIn->muteState.load(), 0);
-        EXPECT_FALSE(plugIn->started);
+        EXPECT_EQ(plugIn->MuteState(), 0);
+        EXPECT_FALSE(plugIn->Started());
         EXPECT_FALSE(driver::WindowVisible(window));
 
         const double fs = row.sampleRate;
@@ -103,8 +105,8 @@ TEST_F(DialogTest, FreshInstance) {
         }
 
         const std::string directory = std::filesystem::current_path().string();
-        EXPECT_EQ(plugIn->outputPath, directory + platform::PathSeparator() + "IROut.txt");
-        EXPECT_EQ(Text(kPathBox), plugIn->outputPath);
+        EXPECT_EQ(plugIn->OutputPath(), directory + platform::PathSeparator() + "IROut.txt");
+        EXPECT_EQ(Text(kPathBox), plugIn->OutputPath());
 
         // 547 dialog units at 6 pixels per 4 are 821 client pixels, with a 3-pixel frame each
         // side; the plot window lies right of the narrowed client area (473) and inside the
@@ -117,22 +119,25 @@ TEST_F(DialogTest, FreshInstance) {
         EXPECT_EQ(plot.right, 798);
         EXPECT_EQ(plot.bottom, 220);
         EXPECT_EQ(Plot().Nyquist(), fs / 2);
-        EXPECT_TRUE(Plot().State().points.empty());
-
-        EXPECT_TRUE(plugIn->coefficientStore.empty());
-        EXPECT_GE(plugIn->coefficientStore.capacity(),
-                  static_cast<std::size_t>(row.playBufferLength));
-        ASSERT_EQ(plugIn->stagingBuffers.float64.count,
-                  static_cast<std::size_t>(row.playBufferLength));
-        for (std::size_t i = 0; i < plugIn->stagingBuffers.float64.count; ++i) {
-            ASSERT_EQ(plugIn->stagingBuffers.float64.values[i], 0.0);
-        }
-        EXPECT_EQ(plugIn->stagingBuffers.float32.values, nullptr);
-        EXPECT_EQ(plugIn->stagingBuffers.int32.values, nullptr);
-        EXPECT_EQ(plugIn->stagingBuffers.int16.values, nullptr);
-
+        EXPECT_EQ(plugIn->SampleRate(), row.sampleRate);
         // No pin is announced before the user changes the length mode.
         EXPECT_EQ(DialogHost::Codes(), (std::vector<std::int32_t>{129, 130, 11, 11, 11}));
+        Enter(6015, "30000");
+        EXPECT_EQ(Text(6015), row.nyquistText);
+        EXPECT_EQ(Settings().edges[2], std::stod(row.nyquistText) / fs);
+        EXPECT_TRUE(Plot().State().points.empty());
+
+        EXPECT_TRUE(plugIn->Coefficients().empty());
+        EXPECT_GE(plugIn->Coefficients().capacity(),
+                  static_cast<std::size_t>(row.playBufferLength));
+        ASSERT_EQ(plugIn->Staging().float64.count, static_cast<std::size_t>(row.playBufferLength));
+        for (std::size_t i = 0; i < plugIn->Staging().float64.count; ++i) {
+            ASSERT_EQ(plugIn->Staging().float64.values[i], 0.0);
+        }
+        EXPECT_EQ(plugIn->Staging().float32.values, nullptr);
+        EXPECT_EQ(plugIn->Staging().int32.values, nullptr);
+        EXPECT_EQ(plugIn->Staging().int16.values, nullptr);
+
         plugIn.reset();
     }
 }
@@ -157,11 +162,12 @@ TEST_F(DialogTest, CurrentDirectoryThatDoesNotFit) {
         Make();
         fs::current_path(start);
         const bool fits = length < 256;
-        EXPECT_EQ(plugIn->outputPath, fits ? folder + platform::PathSeparator() + "IROut.txt" : "");
-        EXPECT_EQ(Text(kPathBox), fits ? plugIn->outputPath : "....Set Path..");
+        EXPECT_EQ(plugIn->OutputPath(),
+                  fits ? folder + platform::PathSeparator() + "IROut.txt" : "");
+        EXPECT_EQ(Text(kPathBox), fits ? plugIn->OutputPath() : "....Set Path..");
         Update();
         EXPECT_EQ(Text(kStatusText), "OK..");
-        EXPECT_EQ(Text(kPathBox), fits ? plugIn->outputPath : "Set a valid path...");
+        EXPECT_EQ(Text(kPathBox), fits ? plugIn->OutputPath() : "Set a valid path...");
         plugIn.reset();
     }
     fs::remove_all(base);

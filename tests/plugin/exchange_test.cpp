@@ -202,9 +202,9 @@ TEST(StagingSetUpTest, HugePlayBufferStaysAtTheCapOnEveryInstance) {
     }
     RecordingHost::playBufferLength = previous;
     for (const auto& p : instances) {
-        EXPECT_EQ(p->stagingBuffers.float64.count, static_cast<std::size_t>(kMaxStagedValues));
-        EXPECT_GE(p->coefficientStore.capacity(), static_cast<std::size_t>(kMaxStagedValues));
-        EXPECT_LT(p->coefficientStore.capacity(), 2 * static_cast<std::size_t>(kMaxStagedValues));
+        EXPECT_EQ(p->Staging().float64.count, static_cast<std::size_t>(kMaxStagedValues));
+        EXPECT_GE(p->Coefficients().capacity(), static_cast<std::size_t>(kMaxStagedValues));
+        EXPECT_LT(p->Coefficients().capacity(), 2 * static_cast<std::size_t>(kMaxStagedValues));
         for (const std::int32_t flags : {0x41, 0x140, 0x2, kVarLenDouble}) {
             std::vector<std::uint8_t> buffer(kCapacity * sizeof(double) + kGuardBytes, kSentinel);
             PinDescriptor d{buffer.data(), flags, 0, INT32_MAX, kCapacity};

@@ -20,12 +20,13 @@ using testing_support::RecordingHost;
 // Stands in for the dialog: a record of what was asked of it.
 class RecordingEditor : public EditorLink {
   public:
-    explicit RecordingEditor(std::vector<std::string>& events) : events_(events) {}
+    RecordingEditor(PlugIn& owner, std::vector<std::string>& events)
+        : owner_(owner), events_(events) {}
 
     void* WindowHandle() override { return &events_; }
     std::int32_t SelectedLengthMode() override { return kLengthModeVarLen; }
-    void ChangeSampleRate(std::int32_t fs) override {
-        events_.push_back("rate " + std::to_string(fs));
+    void FollowSampleRate() override {
+        events_.push_back("rate " + std::to_string(owner_.SampleRate()));
     }
     void PlotResponse(const double*, std::int32_t count) override {
         events_.push_back("plot " + std::to_string(count));
@@ -34,6 +35,7 @@ class RecordingEditor : public EditorLink {
     void LoadState(StateReader&) override { events_.push_back("load"); }
 
   private:
+    PlugIn& owner_;
     std::vector<std::string>& events_;
 };
 
@@ -45,8 +47,8 @@ using PlugInPtr = std::unique_ptr<PlugIn, PlugInDeleter>;
 // What the next instance's editor factory records into.
 std::vector<std::string>* editorEvents = nullptr;
 
-std::unique_ptr<EditorLink> MakeRecordingEditor(PlugIn&) {
-    return std::make_unique<RecordingEditor>(*editorEvents);
+std::unique_ptr<EditorLink> MakeRecordingEditor(PlugIn& owner) {
+    return std::make_unique<RecordingEditor>(owner, *editorEvents);
 }
 
 PlugInPtr MakePlugIn(std::vector<std::string>* events = nullptr) {
@@ -64,19 +66,19 @@ TEST(PlugInTest, FreshInstance) {
         {HostCodeOutputCount, 0, 0},
         {HostCodeQuery, kQueryPlayBufferLength, kQueryArgument}};
     EXPECT_EQ(RecordingHost::requests, expected);
-    EXPECT_TRUE(p->coefficientStore.empty());
-    EXPECT_GE(p->coefficientStore.capacity(), 128u);
-    EXPECT_EQ(p->muteState, 0);
-    EXPECT_FALSE(p->started);
-    EXPECT_TRUE(p->outputPath.empty());
-    ASSERT_NE(p->stagingBuffers.float64.values, nullptr);
-    EXPECT_EQ(p->stagingBuffers.float64.count, 128u);
-    EXPECT_EQ(p->stagingBuffers.float32.values, nullptr);
+    EXPECT_TRUE(p->Coefficients().empty());
+    EXPECT_GE(p->Coefficients().capacity(), 128u);
+    EXPECT_EQ(p->MuteState(), 0);
+    EXPECT_FALSE(p->Started());
+    EXPECT_TRUE(p->OutputPath().empty());
+    ASSERT_NE(p->Staging().float64.values, nullptr);
+    EXPECT_EQ(p->Staging().float64.count, 128u);
+    EXPECT_EQ(p->Staging().float32.values, nullptr);
     EXPECT_EQ(p->GetEditorWindow(), nullptr);
     p->Start();
-    EXPECT_TRUE(p->started);
+    EXPECT_TRUE(p->Started());
     p->Stop();
-    EXPECT_FALSE(p->started);
+    EXPECT_FALSE(p->Started());
 }
 
 TEST(PlugInTest, EditorGivesWindowAndTakesRateChanges) {
@@ -84,12 +86,19 @@ TEST(PlugInTest, EditorGivesWindowAndTakesRateChanges) {
     const auto p = MakePlugIn(&events);
     EXPECT_EQ(p->GetEditorWindow(), &events);
     // The dialog's initialisation sets up the exchange; the instance leaves it alone.
-    EXPECT_EQ(p->stagingBuffers.float64.values, nullptr);
+    EXPECT_EQ(p->Staging().float64.values, nullptr);
     RecordingHost::requests.clear();
     for (const std::int32_t selector : {0, 2, -1, 1}) {
         p->SetHostValue(44100, selector);
     }
     EXPECT_EQ(events, std::vector<std::string>{"rate 44100"});
+    EXPECT_EQ(p->SampleRate(), 44100);
+    // A rate the host cannot mean is neither kept nor passed on.
+    for (const std::int32_t rate : {0, -48000}) {
+        p->SetHostValue(rate, 1);
+    }
+    EXPECT_EQ(events, std::vector<std::string>{"rate 44100"});
+    EXPECT_EQ(p->SampleRate(), 44100);
     EXPECT_TRUE(RecordingHost::requests.empty());
 }
 
@@ -101,8 +110,8 @@ TEST(PlugInTest, DesignRunReachesHostStoreAndPlot) {
     p->BeginUpdate();
     p->ReplaceCoefficients(fresh);
     p->EndUpdate();
-    p->PlotResponse(p->coefficientStore.data(), 3);
-    EXPECT_EQ(p->coefficientStore, (std::vector<double>{0.25, 0.5, 0.25}));
+    p->PlotResponse(p->Coefficients().data(), 3);
+    EXPECT_EQ(p->Coefficients(), (std::vector<double>{0.25, 0.5, 0.25}));
     const std::vector<HostRequest> expected = {{HostCodeBeginUpdate, 0, 0},
                                                {HostCodeEndUpdate, 0, 0}};
     EXPECT_EQ(RecordingHost::requests, expected);
@@ -112,8 +121,9 @@ TEST(PlugInTest, DesignRunReachesHostStoreAndPlot) {
 TEST(PlugInTest, DestroyWithoutDeleteFlagReleasesMembersOnly) {
     alignas(PlugIn) unsigned char storage[sizeof(PlugIn)];
     auto* p = new (storage) PlugIn(&RecordingHost::Serve, 0, 0);
-    p->coefficientStore.assign(1000, 1.0);
-    p->outputPath = std::string(300, 'p');
+    std::vector<double> taps(1000, 1.0);
+    p->ReplaceCoefficients(taps);
+    p->SetOutputPath(std::string(300, 'p'));
     EXPECT_EQ(p->Destroy(0), static_cast<VornEffect*>(p));
 }
 
