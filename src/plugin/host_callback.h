@@ -27,6 +27,11 @@ inline constexpr std::int32_t HostCodeInputCount = 129;
 inline constexpr std::int32_t HostCodeOutputCount = 130;
 inline constexpr std::int32_t HostCodeBeginUpdate = 131;
 inline constexpr std::int32_t HostCodeEndUpdate = 132;
+// The design channel of a host that knows it; any other host answers 0 to both.
+// a = 0, b = null; answers 0 (code unknown) or 1 + the DesignMethod the host asks for.
+inline constexpr std::int32_t HostCodeDesignMethod = 0x5A01;
+// a = the record's size, b = the record (valid during the call only); the answer is ignored.
+inline constexpr std::int32_t HostCodeDesignResult = 0x5A02;
 
 // Arguments of HostCodeQuery.
 inline constexpr std::int32_t kQueryPlayBufferLength = 0;

@@ -7,6 +7,7 @@
 #include "design/sample_rate_units.h"
 #include "platform/module_state.h"
 #include "plugin/coefficient_exchange.h"
+#include "plugin/design_result_record.h"
 #include "plugin/effect_name.h"
 #include "plugin/pin_format.h"
 #include "plugin/saved_state.h"
@@ -197,6 +198,21 @@ void PlugIn::PlotResponse(const double* values, std::int32_t count) {
     if (editor_ != nullptr) {
         editor_->PlotResponse(values, count);
     }
+}
+
+design::DesignMethod PlugIn::RequestedMethod() {
+    const std::int32_t answer = CallHost(HostCodeDesignMethod, 0, 0);
+    hostKnowsDesignChannel_ = answer != kMethodAnswerUnknown;
+    return MethodOfAnswer(answer);
+}
+
+void PlugIn::ReportResult(const design::ExchangeResult& result) {
+    if (!hostKnowsDesignChannel_) {
+        return;
+    }
+    const DesignResultRecord record = EncodeDesignResult(result);
+    CallHost(HostCodeDesignResult, static_cast<std::int32_t>(record.size()),
+             reinterpret_cast<std::intptr_t>(record.data()));
 }
 
 }  // namespace zarni::plugin

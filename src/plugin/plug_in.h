@@ -94,6 +94,10 @@ class PlugIn final : public VornEffect, public design::DesignTarget {
     // Also how a loaded state brings its coefficients.
     void ReplaceCoefficients(std::vector<double>& fresh) noexcept override;
     void PlotResponse(const double* values, std::int32_t count) override;
+    // Asks the host once (HostCodeDesignMethod); a host that does not know the code gets auto.
+    design::DesignMethod RequestedMethod() override;
+    // Hands the result record to a host that answered the last method query.
+    void ReportResult(const design::ExchangeResult& result) override;
 
     // The dialog; null for an instance made without one.
     EditorLink* Editor() { return editor_.get(); }
@@ -104,10 +108,11 @@ class PlugIn final : public VornEffect, public design::DesignTarget {
     design::DesignSettings designSettings_;
     std::string outputPath_;  // the coefficient text file; empty until set
     CoefficientStore coefficientStore_;
-    bool started_ = false;                // set by Start, cleared by Stop; informational
-    std::int32_t sampleRate_ = 0;         // Hz, see SampleRate
-    bool sampleRateAsked_ = false;        // the host was asked for its rate at least once
-    std::unique_ptr<EditorLink> editor_;  // null until the dialog exists
+    bool started_ = false;                 // set by Start, cleared by Stop; informational
+    std::int32_t sampleRate_ = 0;          // Hz, see SampleRate
+    bool sampleRateAsked_ = false;         // the host was asked for its rate at least once
+    bool hostKnowsDesignChannel_ = false;  // the last method query was answered non-zero
+    std::unique_ptr<EditorLink> editor_;   // null until the dialog exists
 };
 
 }  // namespace zarni::plugin

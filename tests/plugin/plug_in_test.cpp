@@ -118,6 +118,56 @@ TEST(PlugInTest, DesignRunReachesHostStoreAndPlot) {
     EXPECT_EQ(events, std::vector<std::string>{"plot 3"});
 }
 
+// The method query goes to the host once per call; only after a non-zero answer does the result
+// follow, as the 32 little-endian bytes of the channel's record.
+TEST(PlugInTest, DesignChannel) {
+    struct ChannelRow {
+        std::int32_t answer;
+        design::DesignMethod method;
+        bool reported;
+    };
+    const ChannelRow rows[] = {
+        {0, design::DesignMethod::kAuto, false},     {1, design::DesignMethod::kAuto, true},
+        {2, design::DesignMethod::kSpecified, true}, {3, design::DesignMethod::kRobust, true},
+        {4, design::DesignMethod::kAuto, true},      {-1, design::DesignMethod::kAuto, true},
+    };
+    design::ExchangeResult result;
+    result.designed = true;
+    result.deviation = 0.125;
+    result.iterations = 7;
+    result.outcome = design::ExchangeOutcome::kIterationLimit;
+    result.path = design::DesignMethod::kRobust;
+    result.fellBack = true;
+    const std::vector<std::uint8_t> record = {
+        32, 0, 0, 0, 1, 0, 0,    0,     // size, designed
+        7,  0, 0, 0, 2, 0, 0,    0,     // iterations, outcome
+        0,  0, 0, 0, 0, 0, 0xC0, 0x3F,  // deviation 0.125
+        2,  0, 0, 0, 1, 0, 0,    0,     // path, fell back
+    };
+    const auto p = MakePlugIn();
+    for (const ChannelRow& row : rows) {
+        SCOPED_TRACE(row.answer);
+        RecordingHost::methodAnswer = row.answer;
+        RecordingHost::requests.clear();
+        RecordingHost::lastRecord.clear();
+        EXPECT_EQ(p->RequestedMethod(), row.method);
+        p->ReportResult(result);
+        ASSERT_EQ(RecordingHost::requests.size(), row.reported ? 2u : 1u);
+        EXPECT_EQ(RecordingHost::requests[0], (HostRequest{HostCodeDesignMethod, 0, 0}));
+        if (row.reported) {
+            EXPECT_EQ(RecordingHost::requests[1].code, HostCodeDesignResult);
+            EXPECT_EQ(RecordingHost::requests[1].a, 32);
+            EXPECT_EQ(RecordingHost::lastRecord, record);
+        }
+    }
+    // A run whose query went unanswered reports nothing, even after earlier answers.
+    RecordingHost::methodAnswer = 0;
+    p->RequestedMethod();
+    RecordingHost::requests.clear();
+    p->ReportResult(result);
+    EXPECT_TRUE(RecordingHost::requests.empty());
+}
+
 TEST(PlugInTest, DestroyWithoutDeleteFlagReleasesMembersOnly) {
     alignas(PlugIn) unsigned char storage[sizeof(PlugIn)];
     auto* p = new (storage) PlugIn(&RecordingHost::Serve, 0, 0);

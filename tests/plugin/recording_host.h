@@ -24,6 +24,10 @@ struct RecordingHost {
     static constexpr std::int32_t kOutputCount = 4;
     static constexpr std::int32_t kForwardAAnswer = 22;
     static constexpr std::int32_t kForwardBAnswer = 33;
+    // The answer to the design channel's method query; 0 as from a host that does not know it.
+    static inline std::int32_t methodAnswer = 0;
+    // The bytes of the last result record, copied while the pointer is valid.
+    static inline std::vector<std::uint8_t> lastRecord;
 
     static std::int32_t ZARNI_SLOT Serve(void*, std::int32_t code, std::int32_t a,
                                          std::intptr_t b) {
@@ -39,6 +43,13 @@ struct RecordingHost {
                 return kForwardAAnswer;
             case HostCodeForwardB:
                 return kForwardBAnswer;
+            case HostCodeDesignMethod:
+                return methodAnswer;
+            case HostCodeDesignResult: {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(b);
+                lastRecord.assign(bytes, bytes + a);
+                return 0;
+            }
             default:
                 return 0;
         }
