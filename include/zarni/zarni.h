@@ -1,0 +1,155 @@
+// Zarni's linear-phase FIR designer as a library: equiripple (Parks-McClellan) designs of any
+// band layout, with the engine of the plug-in and its robust exchange. Standard library only.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zarni {
+
+// With f the frequency in cycles per sample (an edge divided by the sample rate) and M = (N - 1)/2,
+// the response of the taps is H(f) = exp(-j 2 pi f M) A(f) for kBandpass and
+// H(f) = exp(-j 2 pi f M) (+-j) A(f) for the antisymmetric types, A real.
+enum class FilterType : std::int32_t {
+    // Symmetric taps; A(f) approximates each band's desired value, weighted by its weight.
+    kBandpass = 0,
+    // Antisymmetric taps with H(f) ~ j desired f (the ideal differentiator's sign): the desired
+    // response is desired x f and the weight is weight / f in a band whose desired value is above
+    // 0, as the classic program and scipy define it. The plug-in's differentiator differs: there
+    // the desired value stays constant and only the weight is divided by f.
+    kDifferentiator = 1,
+    // Antisymmetric taps with H(f) ~ -j desired for f > 0: the ideal Hilbert transformer
+    // -j sgn(w) (HilbertSign picks scipy's sign instead).
+    kHilbert = 2,
+};
+
+// The sign of a Hilbert transformer's response for f > 0.
+enum class HilbertSign : std::int32_t {
+    kIdeal = 0,     // -j, the ideal transformer's (and the plug-in's)
+    kPositive = 1,  // +j, scipy.signal.remez's: every tap negated
+};
+
+// Which exchange designs the taps.
+enum class Method : std::int32_t {
+    // The plug-in's exchange where the plug-in's record can hold the design (at most 5 bands, the
+    // plug-in's edge rules: 0 first and 0.5 last for more than one band; no differentiator) and
+    // it ends level; otherwise, or when it fails, the robust exchange, whose taps are kept only
+    // when they pass the certificate with a largest weighted error not above the other's.
+    kAuto = 0,
+    // The plug-in's exchange alone, bit for bit the plug-in's taps; at most 50 iterations.
+    kSpecified = 1,
+    // The robust exchange alone.
+    kRobust = 2,
+};
+
+enum class Outcome : std::int32_t {
+    kLevel = 0,           // "OK..": the weighted error is level
+    kIterationLimit = 1,  // "Results may be bad.": not level within maxIterations
+    kBroken = 2,          // "Results may be bad.": level, but the taps prove it wrong
+    kFailed = 3,          // a failure text; no taps
+};
+
+struct Band {
+    double lower = 0.0;    // edge in the unit of sampleRate, 0 <= lower < upper <= sampleRate / 2
+    double upper = 0.0;    // bands ascend and do not touch: upper < the next band's lower
+    double desired = 0.0;  // amplitude (kDifferentiator: slope per cycle per sample), finite
+    double weight = 1.0;   // weight of the band's error, finite and > 0
+};
+
+// One design. Invalid fields are refused with DesignError, never clamped.
+struct FilterDesign {
+    std::int32_t taps = 0;  // N, number of taps: >= 1, >= 2 for the antisymmetric types
+    std::vector<Band> bands;
+    FilterType type = FilterType::kBandpass;
+    double sampleRate = 1.0;          // Hz or any unit of the edges, finite and > 0
+    std::int32_t gridDensity = 16;    // grid points per approximating function, >= 2
+    std::int32_t maxIterations = 50;  // >= 1; kSpecified takes at most 50
+    Method method = Method::kAuto;
+    HilbertSign hilbertSign = HilbertSign::kIdeal;
+};
+
+// What the taps achieve in one band, measured on a grid 16 times finer than the design grid.
+struct BandReport {
+    double lower = 0.0;  // the band as the design grid covers it, in the unit of sampleRate
+    double upper = 0.0;
+    double desired = 0.0;
+    double weight = 0.0;
+    bool passBand = false;              // desired value other than 0
+    double largestGainDb = 0.0;         // 20 log10 of the largest |A|
+    double smallestGainDb = 0.0;        // 20 log10 of the smallest |A|
+    double rippleDb = 0.0;              // pass bands: largest - smallest gain, else 0
+    double attenuationDb = 0.0;         // stop bands: -largestGainDb, else 0
+    double largestDeviation = 0.0;      // largest |A - D(f)|
+    double largestWeightedError = 0.0;  // largest |W(f) (D(f) - A(f))|
+    double worstFrequency = 0.0;        // where that error lies, in the unit of sampleRate
+};
+
+struct DesignResult {
+    std::vector<double> taps;     // N taps; empty when outcome is kFailed
+    double deviation = 0.0;       // |delta| of the exchange's last interpolation
+    std::int32_t iterations = 0;  // exchange iterations run
+    Outcome outcome = Outcome::kFailed;
+    std::string text;                   // the engine's status or failure text, "OK.." when level
+    Method path = Method::kSpecified;   // the exchange that designed the taps
+    bool fellBack = false;              // the robust exchange took over from the specified one
+    std::vector<BandReport> bands;      // empty when no taps or no report could be made
+    double largestWeightedError = 0.0;  // over all bands of the report
+};
+
+// A field that no design can have. what() is "field: rule".
+class DesignError : public std::invalid_argument {
+  public:
+    DesignError(const std::string& field, const std::string& rule);
+    const std::string& field() const noexcept { return field_; }  // as named in FilterDesign
+    const std::string& rule() const noexcept { return rule_; }
+
+  private:
+    std::string field_;
+    std::string rule_;
+};
+
+// Designs the taps. Throws DesignError for an invalid design; an exchange that fails returns
+// outcome kFailed with its text. Designs run one at a time in the process; callers on several
+// threads wait for each other.
+DesignResult Design(const FilterDesign& design);
+
+// The shortest length the bands may need to meet figuresDb: one figure per band, the pass-band
+// ripple allowed (peak to peak, dB) for a band with a desired value other than 0, the attenuation
+// required (dB) for a stop band. The design's taps are not read. At most 5 bands.
+struct LengthEstimate {
+    std::int32_t taps = 0;         // the formula rounded up to the parity the bands need
+    std::int32_t step = 1;         // 2 when only every other length can meet the bands
+    double formulaLength = 0.0;    // the formula's value at the transition that set taps
+    std::int32_t transition = -1;  // between bands transition and transition + 1; -1 for none
+    std::string reason;            // how taps came about
+};
+
+LengthEstimate EstimateLength(const FilterDesign& design, const std::vector<double>& figuresDb);
+
+// One trial of the length search.
+struct LengthTrial {
+    std::int32_t taps = 0;
+    bool met = false;     // every figure met
+    std::string failure;  // the design's failure text, else empty
+};
+
+struct LengthSearchResult {
+    LengthEstimate estimate;
+    bool met = false;       // design meets every figure
+    FilterDesign settings;  // as designed: taps the chosen length, the weights used
+    DesignResult design;    // of the chosen length, or of the last one tried
+    std::vector<LengthTrial> trials;
+    std::string explanation;  // which length was chosen and why, or which figure failed
+};
+
+// From the estimate, designs lengths one step apart until every figure is met, as the reference
+// host's "--order auto" does: with weightsFromFigures (bandpass only) the weights follow from the
+// figures so that the equiripple error meets them all at once. No length above longest taps is
+// designed and at most maxTrials designs are made. kBandpass and kHilbert only.
+LengthSearchResult SearchLength(const FilterDesign& design, const std::vector<double>& figuresDb,
+                                bool weightsFromFigures = true, std::int32_t longest = 2048,
+                                std::int32_t maxTrials = 64);
+
+}  // namespace zarni

@@ -1,0 +1,117 @@
+#include "library/check_design.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "design/robust_validity.h"
+#include "design/run_exchange.h"
+#include "design/sample_rate_units.h"
+
+namespace zarni::library {
+
+namespace {
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string BandName(std::size_t b) {
+    return "band " + std::to_string(b + 1);
+}
+
+bool Antisymmetric(FilterType type) {
+    return type != FilterType::kBandpass;
+}
+
+void CheckBand(const FilterDesign& design, std::size_t b) {
+    const Band& band = design.bands[b];
+    const double lower = design::HertzToFraction(band.lower, design.sampleRate);
+    const double upper = design::HertzToFraction(band.upper, design.sampleRate);
+    if (!std::isfinite(band.lower) || !std::isfinite(band.upper)) {
+        throw DesignError("bands", BandName(b) + " has an edge that is not finite");
+    }
+    if (!(lower >= 0.0)) {
+        throw DesignError("bands", BandName(b) + " starts below 0 (" + Number(band.lower) + ")");
+    }
+    if (!(upper <= design::kNyquistFraction)) {
+        throw DesignError("bands", BandName(b) + " ends above half the sample rate (" +
+                                       Number(band.upper) + " > " + Number(design.sampleRate / 2) +
+                                       ")");
+    }
+    if (!(band.lower < band.upper)) {
+        throw DesignError("bands", BandName(b) + " must have its lower edge below its upper (" +
+                                       Number(band.lower) + ", " + Number(band.upper) + ")");
+    }
+    if (b > 0 && !(design.bands[b - 1].upper < band.lower)) {
+        throw DesignError("bands", BandName(b) + " must start above the end of " + BandName(b - 1) +
+                                       " (" + Number(band.lower) +
+                                       " <= " + Number(design.bands[b - 1].upper) + ")");
+    }
+    if (!std::isfinite(band.desired)) {
+        throw DesignError("desired", BandName(b) + "'s desired value is not finite");
+    }
+    if (!std::isfinite(band.weight) || !(band.weight > 0.0)) {
+        throw DesignError("weight", BandName(b) + "'s weight must be finite and above 0 (" +
+                                        Number(band.weight) + ")");
+    }
+}
+
+}  // namespace
+
+void CheckBandsAndOptions(const FilterDesign& design) {
+    if (design.type != FilterType::kBandpass && design.type != FilterType::kDifferentiator &&
+        design.type != FilterType::kHilbert) {
+        throw DesignError("type", "must be bandpass, differentiator or hilbert");
+    }
+    if (design.method != Method::kAuto && design.method != Method::kSpecified &&
+        design.method != Method::kRobust) {
+        throw DesignError("method", "must be auto, specified or robust");
+    }
+    if (design.hilbertSign != HilbertSign::kIdeal && design.hilbertSign != HilbertSign::kPositive) {
+        throw DesignError("hilbertSign", "must be ideal or positive");
+    }
+    if (!std::isfinite(design.sampleRate) || !(design.sampleRate > 0.0)) {
+        throw DesignError("sampleRate",
+                          "must be finite and above 0 (" + Number(design.sampleRate) + ")");
+    }
+    if (design.gridDensity < design::kMinRobustGridDensity) {
+        throw DesignError("gridDensity", "must be at least " +
+                                             std::to_string(design::kMinRobustGridDensity) + " (" +
+                                             std::to_string(design.gridDensity) + ")");
+    }
+    if (design.maxIterations < 1) {
+        throw DesignError("maxIterations",
+                          "must be at least 1 (" + std::to_string(design.maxIterations) + ")");
+    }
+    if (design.method == Method::kSpecified && design.maxIterations > design::kMaxIterations) {
+        throw DesignError("maxIterations", "the specified exchange runs at most " +
+                                               std::to_string(design::kMaxIterations) +
+                                               " iterations (" +
+                                               std::to_string(design.maxIterations) + ")");
+    }
+    if (design.bands.empty()) {
+        throw DesignError("bands", "at least one band is needed");
+    }
+    for (std::size_t b = 0; b < design.bands.size(); ++b) {
+        CheckBand(design, b);
+    }
+}
+
+void CheckDesign(const FilterDesign& design) {
+    CheckBandsAndOptions(design);
+    const std::int32_t fewest = Antisymmetric(design.type) ? 2 : 1;
+    if (design.taps < fewest) {
+        throw DesignError("taps", std::string("must be at least ") + std::to_string(fewest) +
+                                      (fewest == 2 ? " for an antisymmetric type" : "") + " (" +
+                                      std::to_string(design.taps) + ")");
+    }
+    if (design.taps > kMostTaps) {
+        throw DesignError("taps", "must be at most " + std::to_string(kMostTaps) + " (" +
+                                      std::to_string(design.taps) + ")");
+    }
+}
+
+}  // namespace zarni::library

@@ -1,0 +1,101 @@
+#include <mutex>
+
+#include "design/certificate.h"
+#include "library/band_reports.h"
+#include "library/check_design.h"
+#include "library/engine_forms.h"
+#include "library/engine_lock.h"
+#include "library/exchange_runs.h"
+#include "library/library_design.h"
+
+namespace zarni {
+
+namespace library {
+
+namespace {
+
+Method PathOf(const design::ExchangeResult& exchange) {
+    return exchange.path == design::DesignMethod::kRobust ? Method::kRobust : Method::kSpecified;
+}
+
+EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, double sampleRate) {
+    EngineDesign result;
+    MeasuredBands measured = MeasureBands(run.taps, general, sampleRate);
+    result.published.taps = std::move(run.taps);
+    result.published.deviation = run.exchange.deviation;
+    result.published.iterations = run.exchange.iterations;
+    result.published.outcome = run.outcome;
+    result.published.text = run.exchange.text;
+    result.published.path = PathOf(run.exchange);
+    result.published.bands = std::move(measured.bands);
+    result.published.largestWeightedError = measured.largestWeightedError;
+    return result;
+}
+
+// The robust taps replace the specified ones only when they are the equiripple design they
+// claim and come no further from the bands than the others.
+bool KeepRobust(const EngineDesign& robust, const EngineDesign& specified,
+                const design::GeneralDesign& general) {
+    const DesignResult& r = robust.published;
+    const DesignResult& s = specified.published;
+    if (r.outcome == Outcome::kFailed ||
+        !design::CertifyTaps(r.taps, general, r.deviation).passed) {
+        return false;
+    }
+    return s.outcome == Outcome::kFailed || !(s.largestWeightedError < r.largestWeightedError);
+}
+
+}  // namespace
+
+EngineDesign DesignLocked(const FilterDesign& design) {
+    const std::optional<design::DesignSettings> settings = SettingsFor(design);
+    const design::GeneralDesign general = GeneralFor(design);
+    if (design.method == Method::kSpecified) {
+        if (!settings) {
+            throw DesignError("method",
+                              "the specified exchange takes at most 5 bands, edges rising "
+                              "strictly from 0 to half the sample rate when there are several "
+                              "bands, and no differentiator");
+        }
+        return Measured(RunSpecified(*settings, design.maxIterations), general, design.sampleRate);
+    }
+    if (design.method == Method::kRobust || !settings) {
+        return Measured(RunRobust(general), general, design.sampleRate);
+    }
+    EngineDesign specified =
+        Measured(RunSpecified(*settings, design.maxIterations), general, design.sampleRate);
+    if (specified.published.outcome == Outcome::kLevel) {
+        return specified;
+    }
+    EngineDesign robust = Measured(RunRobust(general), general, design.sampleRate);
+    if (!KeepRobust(robust, specified, general)) {
+        return specified;
+    }
+    robust.published.fellBack = true;
+    return robust;
+}
+
+DesignResult Publish(EngineDesign engine, const FilterDesign& design) {
+    DesignResult result = std::move(engine.published);
+    // The engine's antisymmetric taps have the response -j A: the ideal Hilbert transformer's
+    // sign, the negative of the ideal differentiator's.
+    const bool negate =
+        design.type == FilterType::kDifferentiator ||
+        (design.type == FilterType::kHilbert && design.hilbertSign == HilbertSign::kPositive);
+    if (negate) {
+        for (double& tap : result.taps) {
+            tap = -tap;
+        }
+    }
+    return result;
+}
+
+}  // namespace library
+
+DesignResult Design(const FilterDesign& design) {
+    library::CheckDesign(design);
+    const std::lock_guard<std::mutex> lock(library::EngineMutex());
+    return library::Publish(library::DesignLocked(design), design);
+}
+
+}  // namespace zarni

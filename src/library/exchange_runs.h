@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "design/design_settings.h"
+#include "design/exchange_result.h"
+#include "design/general_design.h"
+#include "zarni/zarni.h"
+
+namespace zarni::library {
+
+// One exchange's taps in the engine's convention (H = exp(-j 2 pi f M) (-j) A for the
+// antisymmetric cases) and its result, the outcome as the library names it.
+struct ExchangeRun {
+    std::vector<double> taps;  // empty unless the exchange designed them
+    design::ExchangeResult exchange;
+    Outcome outcome = Outcome::kFailed;
+};
+
+// The plug-in's exchange on the run's copy of settings, ended after maxIterations (at most the
+// exchange's own 50). The caller holds the engine's lock.
+ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterations);
+
+// The robust exchange. The caller holds the engine's lock.
+ExchangeRun RunRobust(const design::GeneralDesign& general);
+
+}  // namespace zarni::library

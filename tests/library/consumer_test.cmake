@@ -1,0 +1,21 @@
+# Installs the build at BUILD_DIR under WORK_DIR/install, then configures, builds and runs the
+# project at SOURCE_DIR against it through find_package(zarni).
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE code)
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "failed (${code}): ${ARGN}")
+    endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/install)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+foreach(installed include/zarni/zarni.h)
+    if(NOT EXISTS ${prefix}/${installed})
+        message(FATAL_ERROR "not installed: ${installed}")
+    endif()
+endforeach()
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_BUILD_TYPE=Release)
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+run(${WORK_DIR}/build/zarni_consumer)
