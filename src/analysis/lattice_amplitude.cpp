@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "design/design_threads.h"
@@ -34,13 +35,13 @@ Complex Turn(double angle) {
 
 constexpr int kLongestTransformLog = 16;
 constexpr std::int64_t kShortestTransform = 8;
-// Transform costs are counted in these units against one step of the recurrence.
-constexpr std::int64_t kButterflyCost = 3;
-constexpr std::int64_t kFoldCost = 2;
-// Residues are shared among threads in batches of this many per thread.
-constexpr std::int64_t kResiduesPerThread = 16;
-constexpr std::uint64_t kLeastThreadedWork = std::uint64_t{1} << 20;
-constexpr std::uint64_t kWorkPerThread = std::uint64_t{1} << 20;
+// Transform costs are counted in these units against one step of the recurrence for one point.
+constexpr std::int64_t kButterflyCost = 4;
+constexpr std::int64_t kFoldCost = 4;
+// Blocks are shared among threads in batches of this many per thread.
+constexpr std::int64_t kBlocksPerThread = 4;
+constexpr std::uint64_t kLeastThreadedWork = std::uint64_t{1} << 19;
+constexpr std::uint64_t kWorkPerThread = std::uint64_t{1} << 19;
 
 // e^(j 2 pi x / Q) for 0 <= x < Q from two tables of about sqrt(Q) turns each, within a few
 // units in the last place.
@@ -131,50 +132,116 @@ Complex Modulation(std::int64_t j, double lower) {
     return Turn(design::kPi * ((product.hi - whole) + product.lo));
 }
 
+// Points evaluated together by the recurrence: independent chains keep the arithmetic units busy.
+constexpr int kChains = 32;
+constexpr std::int64_t kPointsPerBlock = 64 * kChains;
+// Below this many points the recurrence runs on the exact angles alone.
+constexpr std::int64_t kFewestSweptPoints = 64;
+
 struct Plan {
-    int log = 0;  // 0: point by point
-    std::int64_t residues = 0;
+    int log = 0;              // 0: the recurrence per point, else log2 K
+    std::int64_t blocks = 0;  // residues (transforms) or blocks of points
+    double cost = 0;          // in recurrence steps of one point
 };
 
 Plan Choose(std::int64_t taps, std::int64_t q, std::int64_t count) {
     Plan plan;
-    double best = static_cast<double>(count) * static_cast<double>(taps);
+    plan.cost = static_cast<double>(count) * static_cast<double>(taps / 2 + 1);
+    plan.blocks = (count + kPointsPerBlock - 1) / kPointsPerBlock;
     for (int log = 3; log <= kLongestTransformLog; ++log) {
         const std::int64_t size = std::int64_t{1} << log;
         if (q % size != 0 || size > 4 * taps + kShortestTransform) {
             break;
         }
         const std::int64_t residues = std::min(q / size, count);
-        const double cost = static_cast<double>(residues) *
-                            static_cast<double>(kFoldCost * taps + kButterflyCost * size * log);
-        if (cost < best) {
-            best = cost;
+        const double cost =
+            static_cast<double>(residues) *
+            static_cast<double>(kFoldCost * taps + kButterflyCost * (size / 2) * log);
+        if (cost < plan.cost) {
+            plan.cost = cost;
             plan.log = log;
-            plan.residues = residues;
+            plan.blocks = residues;
         }
     }
     return plan;
 }
 
 struct Job {
-    const std::vector<Complex>* terms = nullptr;  // u_j
+    const std::vector<double>* halfTerms = nullptr;  // the terms of the design's parity
+    bool evenLength = false;
+    const std::vector<Complex>* u = nullptr;  // u_j, for the transforms
     const Turns* turns = nullptr;
-    const Transform* transform = nullptr;
+    const Transform* transform = nullptr;  // null: the recurrence per point
     bool symmetric = true;
+    Complex base;        // e^(j pi lower)
+    Complex doubleBase;  // e^(j 2 pi lower)
     std::int64_t q = 0;
     std::int64_t l = 0;  // residues in all, Q / K
     std::int64_t count = 0;
-    std::int64_t firstResidue = 0;
-    std::int64_t outputs = 0;                // per residue kept
-    std::vector<double>* results = nullptr;  // outputs per residue of the batch
+    std::int64_t firstBlock = 0;
+    std::int64_t outputs = 0;                // values per block kept
+    std::vector<double>* results = nullptr;  // outputs per block of the batch
 };
 
-bool RunResidue(void* context, std::int32_t block) {
-    const Job& job = *static_cast<const Job*>(context);
-    const std::int64_t p = job.firstResidue + block;
+// Clenshaw's recurrence over the terms of one parity for kChains points at once. The terms t_j of
+// a design sit at j of one parity only (odd lengths even j, even lengths odd j), so with a_m the
+// m-th of them, phi_m = cos or sin((2m + parity) theta) obeys phi_(m+1) = 2 cos(2 theta) phi_m -
+// phi_(m-1), and the sum is b_0 phi_0 - b_1 phi_(-1) with b_m = a_m + 2 cos(2 theta) b_(m+1) -
+// b_(m+2): half the steps of the recurrence in theta.
+void RunPoints(const Job& job, std::int64_t block, double* out) {
+    const std::vector<double>& a = *job.halfTerms;
+    const std::int64_t first = block * kPointsPerBlock;
+    const std::int64_t points = std::min(kPointsPerBlock, job.count - first);
+    // The angle pi f_i = pi lower + 2 pi i / Q and its double, the indices i and 2i modulo Q.
+    std::int64_t single = first % job.q;
+    std::int64_t doubled = (2 * first) % job.q;
+    for (std::int64_t g = 0; g < points; g += kChains) {
+        double alpha[kChains];
+        double once[kChains];   // cos or sin theta
+        double twice[kChains];  // cos or sin 2 theta
+        for (int p = 0; p < kChains; ++p) {
+            const Complex one = Times(job.base, job.turns->At(single));
+            const Complex two = Times(job.doubleBase, job.turns->At(doubled));
+            single = single + 1 == job.q ? 0 : single + 1;
+            doubled = doubled + 2 >= job.q ? doubled + 2 - job.q : doubled + 2;
+            alpha[p] = 2.0 * two.re;
+            once[p] = job.symmetric ? one.re : one.im;
+            twice[p] = job.symmetric ? two.re : two.im;
+        }
+        // x and y take turns as b_(m+1) and b_(m+2): each step overwrites the older one.
+        double x[kChains] = {};
+        double y[kChains] = {};
+        std::size_t m = a.size();
+        for (; m >= 2; m -= 2) {
+            for (int p = 0; p < kChains; ++p) {
+                y[p] = a[m - 1] + alpha[p] * x[p] - y[p];
+            }
+            for (int p = 0; p < kChains; ++p) {
+                x[p] = a[m - 2] + alpha[p] * y[p] - x[p];
+            }
+        }
+        const bool odd = m == 1;  // one step left: b_0 lands in y, b_1 stays in x
+        if (odd) {
+            for (int p = 0; p < kChains; ++p) {
+                y[p] = a[0] + alpha[p] * x[p] - y[p];
+            }
+        }
+        for (int p = 0; p < kChains && g + p < points; ++p) {
+            const double b0 = odd ? y[p] : x[p];
+            const double b1 = odd ? x[p] : y[p];
+            if (job.symmetric) {
+                out[g + p] = job.evenLength ? once[p] * (b0 - b1) : b0 - b1 * twice[p];
+            } else {
+                out[g + p] = job.evenLength ? once[p] * (b0 + b1) : b1 * twice[p];
+            }
+        }
+    }
+}
+
+void RunResidue(const Job& job, std::int64_t p, double* out) {
     const std::int64_t size = job.transform->Size();
     std::vector<Complex> v(static_cast<std::size_t>(size));
-    const std::vector<Complex>& u = *job.terms;
+    const std::vector<Complex>& u = *job.u;
     std::int64_t x = 0;  // j p mod Q
     for (std::size_t j = 0; j < u.size(); ++j) {
         if (u[j].re != 0 || u[j].im != 0) {
@@ -188,68 +255,114 @@ bool RunResidue(void* context, std::int32_t block) {
         }
     }
     job.transform->Run(v);
-    double* out = job.results->data() + block * job.outputs;
     for (std::int64_t k = 0; k < job.outputs; ++k) {
         const Complex& value = v[static_cast<std::size_t>(k)];
         out[k] = job.symmetric ? value.re : value.im;
+    }
+}
+
+bool RunBlock(void* context, std::int32_t index) {
+    const Job& job = *static_cast<const Job*>(context);
+    const std::int64_t block = job.firstBlock + index;
+    double* out = job.results->data() + index * job.outputs;
+    if (job.transform == nullptr) {
+        RunPoints(job, block, out);
+    } else {
+        RunResidue(job, block, out);
     }
     return true;
 }
 
 }  // namespace
 
-void SweepLattice(const FrequencyResponse& response, bool symmetric, const Lattice& lattice,
-                  const std::function<void(std::int64_t, double)>& take) {
+struct LatticeSweep::State {
+    const FrequencyResponse* response = nullptr;
+    bool symmetric = true;
+    std::int64_t q = 0;
+    std::vector<double> halfTerms;
+    bool evenLength = false;
+    Turns turns;
+    std::unique_ptr<design::DesignThreads> threads;
+};
+
+LatticeSweep::LatticeSweep(const FrequencyResponse& response, bool symmetric, std::int64_t perCycle,
+                           std::int64_t points)
+    : state_(new State{&response, symmetric, 2 * perCycle, {}, false, Turns(2 * perCycle), {}}) {
+    const std::vector<double>& t = symmetric ? response.CosineTerms() : response.SineTerms();
+    state_->evenLength = t.size() % 2 == 0;
+    for (std::size_t j = state_->evenLength ? 1 : 0; j < t.size(); j += 2) {
+        state_->halfTerms.push_back(t[j]);
+    }
+    const auto work = static_cast<std::uint64_t>(points) * (t.size() / 2 + 1);
+    const int threadCount = design::ThreadsFor(work, kLeastThreadedWork, kWorkPerThread);
+    if (threadCount > 1) {
+        state_->threads = std::make_unique<design::DesignThreads>(threadCount);
+    }
+}
+
+LatticeSweep::~LatticeSweep() = default;
+
+void LatticeSweep::Sweep(double lower, double step, std::int64_t count, const Take& take) {
+    const FrequencyResponse& response = *state_->response;
+    const bool symmetric = state_->symmetric;
     const std::vector<double>& t = symmetric ? response.CosineTerms() : response.SineTerms();
     const std::int64_t taps = static_cast<std::int64_t>(t.size());
-    const std::int64_t q = 2 * lattice.perCycle;
-    const Plan plan = Choose(taps, q, lattice.count);
-    if (plan.log == 0) {
-        for (std::int64_t i = 0; i < lattice.count; ++i) {
-            const double f = lattice.lower + static_cast<double>(i) * lattice.step;
-            take(i, response.Amplitude(f, symmetric));
+    if (count < kFewestSweptPoints || taps == 0) {
+        for (std::int64_t i = 0; i < count; ++i) {
+            const double value =
+                response.Amplitude(lower + static_cast<double>(i) * step, symmetric);
+            take(i, 1, std::span<const double>(&value, 1));
         }
         return;
     }
-    std::vector<Complex> u(t.size());
-    for (std::size_t j = 0; j < t.size(); ++j) {
-        if (t[j] != 0) {
-            const Complex m = Modulation(static_cast<std::int64_t>(j), lattice.lower);
-            u[j] = {t[j] * m.re, t[j] * m.im};
-        }
-    }
-    const Turns turns(q);
-    const Transform transform(plan.log);
+    const std::int64_t q = state_->q;
+    const Plan plan = Choose(taps, q, count);
     Job job;
-    job.terms = &u;
-    job.turns = &turns;
-    job.transform = &transform;
+    job.halfTerms = &state_->halfTerms;
+    job.evenLength = state_->evenLength;
+    job.turns = &state_->turns;
     job.symmetric = symmetric;
+    job.base = Modulation(1, lower);
+    job.doubleBase = Modulation(2, lower);
     job.q = q;
-    job.l = q / transform.Size();
-    job.count = lattice.count;
-    job.outputs = std::min(transform.Size(), (lattice.count + job.l - 1) / job.l);
+    job.count = count;
+    std::vector<Complex> u;
+    std::optional<Transform> transform;
+    if (plan.log == 0) {
+        job.l = 1;
+        job.outputs = kPointsPerBlock;
+    } else {
+        u.resize(t.size());
+        for (std::size_t j = 0; j < t.size(); ++j) {
+            if (t[j] != 0) {
+                const Complex m = Modulation(static_cast<std::int64_t>(j), lower);
+                u[j] = {t[j] * m.re, t[j] * m.im};
+            }
+        }
+        transform.emplace(plan.log);
+        job.u = &u;
+        job.transform = &*transform;
+        job.l = q / transform->Size();
+        job.outputs = std::min(transform->Size(), (count + job.l - 1) / job.l);
+    }
 
-    const auto work = static_cast<std::uint64_t>(plan.residues) *
-                      static_cast<std::uint64_t>(transform.Size() * plan.log + taps);
-    const int threadCount = design::ThreadsFor(work, kLeastThreadedWork, kWorkPerThread);
-    design::DesignThreads threads(threadCount);
-    const std::int64_t batch = kResiduesPerThread * threads.Count();
+    design::DesignThreads* threads = state_->threads.get();
+    const std::int64_t batch =
+        std::min(plan.blocks, kBlocksPerThread * (threads != nullptr ? threads->Count() : 1));
     std::vector<double> results(static_cast<std::size_t>(batch * job.outputs));
     job.results = &results;
-    for (std::int64_t first = 0; first < plan.residues; first += batch) {
-        const std::int64_t n = std::min(batch, plan.residues - first);
-        job.firstResidue = first;
-        design::RunBlocks(threads.Count() > 1 ? &threads : nullptr, static_cast<std::int32_t>(n),
-                          &RunResidue, &job);
+    for (std::int64_t first = 0; first < plan.blocks; first += batch) {
+        const std::int64_t n = std::min(batch, plan.blocks - first);
+        job.firstBlock = first;
+        design::RunBlocks(threads, static_cast<std::int32_t>(n), &RunBlock, &job);
         for (std::int64_t b = 0; b < n; ++b) {
-            const std::int64_t p = first + b;
-            for (std::int64_t k = 0; k < job.outputs; ++k) {
-                const std::int64_t i = p + job.l * k;
-                if (i < lattice.count) {
-                    take(i, results[static_cast<std::size_t>(b * job.outputs + k)]);
-                }
-            }
+            // A block of points holds consecutive points; a residue p holds p, p + L, ...
+            const std::int64_t start = plan.log == 0 ? (first + b) * kPointsPerBlock : first + b;
+            const std::int64_t stride = plan.log == 0 ? 1 : job.l;
+            const std::int64_t kept = std::min(job.outputs, (count - start + stride - 1) / stride);
+            take(start, stride,
+                 std::span<const double>(results.data() + b * job.outputs,
+                                         static_cast<std::size_t>(kept)));
         }
     }
 }

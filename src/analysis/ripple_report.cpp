@@ -88,6 +88,12 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
     report.fineGridStep = report.designGridStep / finePerStep;
 
     const FrequencyResponse response(taps);
+    double widths = 0;
+    for (const design::GeneralBand& band : design.bands) {
+        widths += band.upper - band.lower;
+    }
+    LatticeSweep sweep(response, symmetric, perCycle,
+                       static_cast<std::int64_t>(widths * static_cast<double>(perCycle)));
     const std::size_t bandCount = design.bands.size();
     for (std::size_t b = 0; b < bandCount; ++b) {
         const design::GeneralBand& given = design.bands[b];
@@ -115,23 +121,29 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
             static_cast<std::int64_t>(std::ceil((band.upper - band.lower) / report.fineGridStep));
         const double step = report.fineGridStep;
         Extremes e;
-        const auto take = [&](std::int64_t i, double a) {
-            const double f = std::min(band.lower + static_cast<double>(i) * step, band.upper);
-            const double target = slope ? band.desired * f : band.desired;
-            const double weight = perFrequency ? band.weight / f : band.weight;
-            const double magnitude = relative ? std::fabs(a / target) : std::fabs(a);
-            const double weighted = std::fabs(weight * (target - a));
-            e.largest = std::max(e.largest, magnitude);
-            e.smallest = std::min(e.smallest, magnitude);
-            e.deviation = std::max(e.deviation, std::fabs(target - a));
-            if (weighted > e.weighted || (weighted == e.weighted && e.worst > i)) {
-                e.weighted = weighted;
-                e.worst = i;
+        const auto take = [&](std::int64_t first, std::int64_t stride,
+                              std::span<const double> values) {
+            std::int64_t i = first;
+            for (const double a : values) {
+                const double f = std::min(band.lower + static_cast<double>(i) * step, band.upper);
+                const double target = slope ? band.desired * f : band.desired;
+                const double weight = perFrequency ? band.weight / f : band.weight;
+                const double magnitude = relative ? std::fabs(a / target) : std::fabs(a);
+                const double weighted = std::fabs(weight * (target - a));
+                e.largest = std::max(e.largest, magnitude);
+                e.smallest = std::min(e.smallest, magnitude);
+                e.deviation = std::max(e.deviation, std::fabs(target - a));
+                if (weighted > e.weighted || (weighted == e.weighted && e.worst > i)) {
+                    e.weighted = weighted;
+                    e.worst = i;
+                }
+                i += stride;
             }
         };
-        SweepLattice(response, symmetric, {band.lower, step, perCycle, steps}, take);
+        sweep.Sweep(band.lower, step, steps, take);
         const double last = std::min(band.lower + static_cast<double>(steps) * step, band.upper);
-        take(steps, response.Amplitude(last, symmetric));
+        const double lastValue = response.Amplitude(last, symmetric);
+        take(steps, 1, std::span<const double>(&lastValue, 1));
 
         band.points = steps + 1;
         band.largestGainDb = GainDb(e.largest);
