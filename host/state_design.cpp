@@ -5,17 +5,7 @@
 namespace zarni::host {
 namespace {
 
-// Byte offsets in the stream.
-constexpr std::size_t kOrderAt = 4;
-constexpr std::size_t kFilterTypeAt = 8;
-constexpr std::size_t kBandCountAt = 12;
-constexpr std::size_t kGridDensityAt = 16;
-constexpr std::size_t kEdgesAt = 20;  // edges[1] to edges[9]
-constexpr std::size_t kDesiredAt = 92;
-constexpr std::size_t kWeightsAt = 132;
-constexpr std::size_t kTapCountAt = 1464;
-constexpr std::size_t kTapsAt = 1468;
-constexpr std::size_t kPlotShownBytes = 1;
+using namespace state_layout;
 
 // Little-endian, as the stream is on every platform we build for.
 template <typename T>

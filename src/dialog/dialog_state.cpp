@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "design/fixed_format.h"
@@ -14,6 +15,7 @@
 #include "plugin/pin_format.h"
 #include "plugin/plug_in.h"
 #include "plugin/saved_state.h"
+#include "plugin/saved_state_layout.h"
 
 namespace zarni::dialog {
 namespace {
@@ -25,51 +27,55 @@ constexpr std::int32_t kTicked = 1;
 constexpr std::uint8_t kPanelOpen = 1;
 constexpr std::size_t kStatusChars = plugin::kStatusAreaBytes - 1;
 
+// The length of the text in an area: the bytes before its first zero byte.
+std::int32_t AreaLength(const plugin::StateHead& head, const plugin::StateField& area) {
+    const char* const begin = head.Area(area);
+    return static_cast<std::int32_t>(std::find(begin, begin + area.elementSize, '\0') - begin);
+}
+
 // The text of an area read from the stream: ended after the stored length (held to the area) and
 // at the area's last byte, then taken up to its first zero byte.
-std::string AreaText(std::vector<char>& area, std::int32_t storedLength) {
+std::string AreaText(const plugin::StateHead& head, const plugin::StateField& area,
+                     std::int32_t storedLength) {
+    std::vector<char> text(head.Area(area), head.Area(area) + area.elementSize);
     const auto end = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(storedLength, 0, static_cast<std::int64_t>(area.size()) - 1));
-    area[end] = '\0';
-    area.back() = '\0';
-    return std::string(area.data());
+        std::clamp<std::int64_t>(storedLength, 0, static_cast<std::int64_t>(text.size()) - 1));
+    text[end] = '\0';
+    text.back() = '\0';
+    return std::string(text.data());
 }
 
 }  // namespace
 
 void PropDialog::SaveState(plugin::StateWriter& writer) {
     const design::DesignSettings& settings = owner_.Settings();
-    writer.WriteInt32(ItemChecked(kMuteBox) ? 1 : 0);
-    writer.WriteInt32(settings.order);
-    writer.WriteInt32(settings.filterType);
-    writer.WriteInt32(settings.bandCount);
-    writer.WriteInt32(settings.gridDensity);
+    plugin::StateHead head;
+    head.PutInt32(plugin::kStateMute, ItemChecked(kMuteBox) ? kTicked : 0);
+    head.PutInt32(plugin::kStateOrder, settings.order);
+    head.PutInt32(plugin::kStateFilterType, settings.filterType);
+    head.PutInt32(plugin::kStateBandCount, settings.bandCount);
+    head.PutInt32(plugin::kStateGridDensity, settings.gridDensity);
     for (int i = 1; i < kEdgeCount; ++i) {
-        writer.WriteDouble(settings.edges[i]);
+        head.PutDouble(plugin::kStateEdges, settings.edges[i], static_cast<std::size_t>(i - 1));
     }
-    for (const double value : settings.desired) {
-        writer.WriteDouble(value);
+    for (int k = 0; k < kMaxBands; ++k) {
+        head.PutDouble(plugin::kStateDesired, settings.desired[k], static_cast<std::size_t>(k));
+        head.PutDouble(plugin::kStateWeights, settings.weights[k], static_cast<std::size_t>(k));
     }
-    for (const double value : settings.weights) {
-        writer.WriteDouble(value);
-    }
-    writer.WriteInt32(ItemChecked(kWriteFileBox) ? 1 : 0);
+    head.PutInt32(plugin::kStateWriteFile, ItemChecked(kWriteFileBox) ? kTicked : 0);
 
-    std::vector<char> path(plugin::kPathAreaBytes, '\0');
     const std::string& outputPath = owner_.OutputPath();
-    std::memcpy(path.data(), outputPath.data(),
+    std::memcpy(head.Area(plugin::kStatePathArea), outputPath.data(),
                 std::min(outputPath.size(), plugin::kPathAreaBytes - 1));
-    writer.WriteInt32(static_cast<std::int32_t>(std::strlen(path.data())));
-    writer.WriteBytes(path.data(), path.size());
+    head.PutInt32(plugin::kStatePathLength, AreaLength(head, plugin::kStatePathArea));
 
-    std::vector<char> status(plugin::kStatusAreaBytes, '\0');
     const std::string statusText = ItemText(kStatusText, kStatusChars);
-    std::memcpy(status.data(), statusText.data(), statusText.size());
-    writer.WriteInt32(static_cast<std::int32_t>(std::strlen(status.data())));
-    writer.WriteBytes(status.data(), status.size());
+    std::memcpy(head.Area(plugin::kStateStatusArea), statusText.data(), statusText.size());
+    head.PutInt32(plugin::kStateStatusLength, AreaLength(head, plugin::kStateStatusArea));
 
     const plugin::CoefficientStore& store = owner_.Coefficients();
-    writer.WriteInt32(static_cast<std::int32_t>(store.size()));
+    head.PutInt32(plugin::kStateCoefficientCount, static_cast<std::int32_t>(store.size()));
+    writer.WriteHead(head);
     for (const double value : store) {
         writer.WriteDouble(value);
     }
@@ -85,52 +91,48 @@ void PropDialog::LoadState(plugin::StateReader& reader) {
     }
     const double fs = rate;
 
-    const std::int32_t mute = reader.ReadInt32();
+    plugin::StateHead head;
+    reader.ReadHead(head);
+    const std::int32_t mute = head.Int32(plugin::kStateMute);
     design::DesignSettings settings;
-    settings.order = reader.ReadInt32();
-    settings.filterType = reader.ReadInt32();
-    settings.bandCount = reader.ReadInt32();
-    settings.gridDensity = reader.ReadInt32();
+    settings.order = head.Int32(plugin::kStateOrder);
+    settings.filterType = head.Int32(plugin::kStateFilterType);
+    settings.bandCount = head.Int32(plugin::kStateBandCount);
+    settings.gridDensity = head.Int32(plugin::kStateGridDensity);
     orderField_.SetText(design::FormatInteger(settings.order));
     filterTypeField_.SetText(design::FormatInteger(settings.filterType));
     bandsField_.SetText(design::FormatInteger(settings.bandCount));
     gridDensityField_.SetText(design::FormatInteger(settings.gridDensity));
 
-    for (int i = 1; i < kEdgeCount; ++i) {
-        settings.edges[i] = reader.ReadDouble();
-    }
     settings.edges[0] = 0;
     edgeFields_[0].SetText("0.0");
     for (int i = 1; i < kEdgeCount; ++i) {
+        settings.edges[i] = head.Double(plugin::kStateEdges, static_cast<std::size_t>(i - 1));
         edgeFields_[i].SetText(
             design::FormatFixed(design::FractionToHertz(settings.edges[i], fs), 0));
     }
     for (int k = 0; k < kMaxBands; ++k) {
-        settings.desired[k] = reader.ReadDouble();
+        settings.desired[k] = head.Double(plugin::kStateDesired, static_cast<std::size_t>(k));
         desiredFields_[k].SetText(design::FormatFixed(settings.desired[k], 0));
     }
     for (int k = 0; k < kMaxBands; ++k) {
-        settings.weights[k] = reader.ReadDouble();
+        settings.weights[k] = head.Double(plugin::kStateWeights, static_cast<std::size_t>(k));
         weightFields_[k].SetText(design::FormatFixed(settings.weights[k], 3));
     }
     owner_.ReplaceDesign(settings);
     ApplyFieldPlan(LoadedStatePlan(settings.bandCount, settings.filterType));
 
-    SetItemChecked(kWriteFileBox, reader.ReadInt32() == kTicked);
+    SetItemChecked(kWriteFileBox, head.Int32(plugin::kStateWriteFile) == kTicked);
 
-    std::vector<char> path(plugin::kPathAreaBytes, '\0');
-    const std::int32_t pathLength = reader.ReadInt32();
-    reader.ReadBytes(path.data(), path.size());
-    owner_.SetOutputPath(AreaText(path, pathLength));
+    owner_.SetOutputPath(
+        AreaText(head, plugin::kStatePathArea, head.Int32(plugin::kStatePathLength)));
     SetItemText(kPathBox, owner_.OutputPath());
 
-    std::vector<char> status(plugin::kStatusAreaBytes, '\0');
-    const std::int32_t statusLength = reader.ReadInt32();
-    reader.ReadBytes(status.data(), status.size());
-    SetItemText(kStatusText, AreaText(status, statusLength));
+    SetItemText(kStatusText,
+                AreaText(head, plugin::kStateStatusArea, head.Int32(plugin::kStateStatusLength)));
     EnableItem(kStatusText, true);
 
-    const std::int32_t count = reader.ReadInt32();
+    const std::int32_t count = head.Int32(plugin::kStateCoefficientCount);
     if (count >= 1 && count <= plugin::kMaxStateCoefficients) {
         try {
             std::vector<double> loaded(static_cast<std::size_t>(count));

@@ -6,11 +6,15 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module_fixture.h"
 #include "platform/ui_driver.h"
+#include "plugin/saved_state_layout.h"
+#include "state_design.h"
 
 namespace zarni::host {
 namespace {
@@ -268,6 +272,75 @@ TEST_F(StateTest, DesignedCoefficientsGoOutOneByOneAndComeBackInOneRead) {
     }
     EXPECT_EQ(driver::Text(b, 6025), "1.000");
     EXPECT_EQ(Save(*loaded), saved);
+}
+
+// The module's table of the stream, the host's copy of the offsets it reads and the byte table
+// above agree field by field; a designed stream decodes on the host to what the module saved.
+TEST_F(StateTest, ModuleAndHostShareTheLayout) {
+    struct FieldRow {
+        plugin::StateField module;
+        std::size_t at;
+        std::size_t bytes;
+    };
+    const FieldRow fields[] = {
+        {plugin::kStateMute, kMuteAt, 4},
+        {plugin::kStateOrder, kOrderAt, 4},
+        {plugin::kStateFilterType, kTypeAt, 4},
+        {plugin::kStateBandCount, kBandsAt, 4},
+        {plugin::kStateGridDensity, kDensityAt, 4},
+        {plugin::kStateEdges, kEdgesAt, 9 * 8},
+        {plugin::kStateDesired, kDesiredAt, 5 * 8},
+        {plugin::kStateWeights, kWeightsAt, 5 * 8},
+        {plugin::kStateWriteFile, kWriteFileAt, 4},
+        {plugin::kStatePathLength, kPathLengthAt, 4},
+        {plugin::kStatePathArea, kPathAt, kPathArea},
+        {plugin::kStateStatusLength, kStatusLengthAt, 4},
+        {plugin::kStateStatusArea, kStatusAt, kStatusArea},
+        {plugin::kStateCoefficientCount, kCountAt, 4},
+    };
+    for (const FieldRow& row : fields) {
+        SCOPED_TRACE(row.at);
+        EXPECT_EQ(row.module.offset, row.at);
+        EXPECT_EQ(row.module.End() - row.module.offset, row.bytes);
+    }
+    EXPECT_EQ(plugin::kStateHeadBytes, kCoefficientsAt);
+    EXPECT_EQ(plugin::kStateHeadBytes + plugin::kStatePlotShownBytes, kFixedBytes);
+
+    const std::pair<std::size_t, std::size_t> hostOffsets[] = {
+        {state_layout::kOrderAt, kOrderAt},       {state_layout::kFilterTypeAt, kTypeAt},
+        {state_layout::kBandCountAt, kBandsAt},   {state_layout::kGridDensityAt, kDensityAt},
+        {state_layout::kEdgesAt, kEdgesAt},       {state_layout::kDesiredAt, kDesiredAt},
+        {state_layout::kWeightsAt, kWeightsAt},   {state_layout::kTapCountAt, kCountAt},
+        {state_layout::kTapsAt, kCoefficientsAt},
+    };
+    for (const auto& [host, table] : hostOffsets) {
+        EXPECT_EQ(host, table);
+    }
+    EXPECT_EQ(state_layout::kTapsAt + state_layout::kPlotShownBytes, kFixedBytes);
+
+    const auto instance = Fresh();
+    const platform::NativeWindow editor = instance->Editor();
+    driver::TypeText(editor, 6010, "3");
+    driver::PressKey(editor, '\r');
+    driver::TypeText(editor, 6016, "12000");
+    driver::PressKey(editor, '\r');
+    driver::TypeText(editor, 6017, "15000");
+    driver::PressKey(editor, '\r');
+    driver::Click(editor, kUpdateButton);
+    const Bytes saved = Save(*instance);
+    const std::optional<StateDesign> decoded = DecodeStateDesign(saved);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->settings.order, GetInt(saved, kOrderAt));
+    EXPECT_EQ(decoded->settings.bandCount, 3);
+    EXPECT_EQ(decoded->settings.edges[3], 12000.0 / 44100);
+    EXPECT_EQ(decoded->settings.edges[4], 15000.0 / 44100);
+    EXPECT_EQ(decoded->settings.edges[5], 0.5);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(decoded->settings.desired[k], GetDouble(saved, kDesiredAt + 8 * k)) << k;
+        EXPECT_EQ(decoded->settings.weights[k], GetDouble(saved, kWeightsAt + 8 * k)) << k;
+    }
+    EXPECT_EQ(decoded->taps, Coefficients(saved));
+    EXPECT_EQ(decoded->taps.size(), 75u);
 }
 
 TEST_F(StateTest, EdgesKeepTheirFractionAtAnotherRate) {
