@@ -7,9 +7,12 @@ native=(cmake g++ make pkg-config googletest libbenchmark-dev libmpfr-dev libcai
 windows=(g++-mingw-w64-i686 wine wine32:i386 fonts-wine)
 # The dialog's screenshot: a virtual X display and a screen grabber.
 screenshot=(xvfb imagemagick)
+# The Python module, its tests and the peer they compare with, for Debian's /usr/bin/python3.
+python=(python3-dev python3-pybind11 pybind11-dev python3-numpy python3-scipy python3-pytest
+        python3-setuptools python3-pip)
 
 missing=()
-for p in "${native[@]}" "${windows[@]}" "${screenshot[@]}"; do
+for p in "${native[@]}" "${windows[@]}" "${screenshot[@]}" "${python[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -1,7 +1,7 @@
 #include "library/check_design.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "design/robust_validity.h"
@@ -12,10 +12,11 @@ namespace zarni::library {
 
 namespace {
 
+// The shortest text that reads back as value.
 std::string Number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
 }
 
 std::string BandName(std::size_t b) {

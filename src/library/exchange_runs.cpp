@@ -1,6 +1,7 @@
 #include "library/exchange_runs.h"
 
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 #include "design/design_failure.h"
@@ -39,7 +40,7 @@ class IterationLimit final : public design::DesignReporter {
     bool Reached() const { return reached_; }
 
   private:
-    std::int32_t limit_;  // iterations allowed, 1 to 49
+    std::int32_t limit_;  // iterations allowed, >= 1
     bool reached_ = false;
 };
 
@@ -71,7 +72,7 @@ ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterat
     ExchangeRun run;
     run.taps.assign(static_cast<std::size_t>(settings.order), 0.0);
     const bool limited = maxIterations < design::kMaxIterations;
-    IterationLimit reporter(limited ? maxIterations : design::kMaxIterations);
+    IterationLimit reporter(limited ? maxIterations : std::numeric_limits<std::int32_t>::max());
     try {
         run.exchange = design::RunExchange(run.taps, settings, reporter);
     } catch (const design::DesignFailure& failure) {

@@ -131,11 +131,16 @@ TEST(Library, SpecifiedDesignsAreThePlugInExchangesBits) {
     hilbert.bands = {{0, 0.02, 0, 1}, {0.05, 0.45, 1, 1}, {0.48, 0.5, 0, 1}};
     FilterDesign evenLowPass = LowPass(40, 0.2, 0.25);
     evenLowPass.bands[1].weight = 2.5;
-    for (const Case& c : {Case{defaults, 1}, Case{hilbert, 3}, Case{evenLowPass, 1}}) {
+    // Not level after all 50 iterations: "Results may be bad.", its taps all the same.
+    FilterDesign notLevel;
+    notLevel.taps = 63;
+    notLevel.sampleRate = 22050;
+    notLevel.bands = {{0, 1740, 0, 1}, {2000, 5000, 1, 1}, {5260, 11025, 0, 1}};
+    for (const Case& c :
+         {Case{defaults, 1}, Case{hilbert, 3}, Case{evenLowPass, 1}, Case{notLevel, 1}}) {
         FilterDesign d = c.design;
         d.method = Method::kSpecified;
         const DesignResult result = Design(d);
-        ASSERT_EQ(result.outcome, Outcome::kLevel) << result.text;
         EXPECT_EQ(result.path, Method::kSpecified);
 
         design::DesignSettings run;
@@ -155,7 +160,12 @@ TEST(Library, SpecifiedDesignsAreThePlugInExchangesBits) {
         EXPECT_TRUE(SameBits(result.taps, taps)) << d.taps;
         EXPECT_EQ(result.deviation, engine.deviation);
         EXPECT_EQ(result.iterations, engine.iterations);
-
+        EXPECT_EQ(result.text, engine.text);
+        if (result.outcome != Outcome::kLevel) {
+            EXPECT_EQ(result.outcome, Outcome::kIterationLimit) << d.taps;
+            EXPECT_EQ(result.iterations, design::kMaxIterations);
+            continue;
+        }
         d.method = Method::kAuto;
         EXPECT_TRUE(SameBits(Design(d).taps, taps)) << "auto keeps the level specified design";
     }

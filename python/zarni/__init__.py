@@ -1,0 +1,239 @@
+"""Zarni's linear-phase FIR designer: equiripple (Parks-McClellan) designs from Python.
+
+``remez`` takes the arguments of ``scipy.signal.remez`` with their meanings, so code switches by
+its import; ``design`` returns the whole result with the per-band report; ``estimate_length`` and
+``search_length`` find the length that meets ripple and attenuation figures.
+
+Signs of the antisymmetric types, with f in cycles per sample and M = (numtaps - 1) / 2:
+``'differentiator'`` has H(f) = exp(-j 2 pi f M) j A(f) with A approximating desired * f (the ideal
+differentiator's sign, as scipy's); ``'hilbert'`` has H(f) = exp(-j 2 pi f M) (-j) A(f), the ideal
+transformer -j sgn(w), which is the negative of scipy's: ``hilbert_sign='scipy'`` gives scipy's.
+"""
+
+import operator
+import warnings
+from dataclasses import dataclass, field
+from typing import List
+
+import numpy as np
+
+from . import _zarni
+
+__all__ = ["remez", "design", "estimate_length", "search_length", "DesignResult", "BandReport",
+           "LengthEstimate", "LengthSearch", "LengthTrial"]
+
+_TYPES = {"bandpass": 0, "differentiator": 1, "hilbert": 2}
+_METHODS = {"auto": 0, "specified": 1, "robust": 2}
+_HILBERT_SIGNS = {"ideal": 0, "scipy": 1}
+
+
+@dataclass(frozen=True)
+class BandReport:
+    """What the taps achieve in one band, on a grid 16 times finer than the design grid.
+
+    Frequencies are in the unit of ``fs``; the band is the one the design grid covers (an
+    antisymmetric design starts one grid step above 0).
+    """
+    lower: float
+    upper: float
+    desired: float
+    weight: float
+    pass_band: bool
+    largest_gain_db: float
+    smallest_gain_db: float
+    ripple_db: float
+    attenuation_db: float
+    largest_deviation: float
+    largest_weighted_error: float
+    worst_frequency: float
+
+
+@dataclass(frozen=True)
+class DesignResult:
+    """One design: the taps, the exchange's |delta| and how it ended, the per-band report.
+
+    ``outcome`` is ``'level'`` (text "OK.."), ``'iteration_limit'`` or ``'broken'`` (text
+    "Results may be bad.") or ``'failed'`` (no taps; text is the failure). ``method`` names the
+    exchange that designed the taps; ``fell_back`` is true when the robust exchange took over
+    from the specified one.
+    """
+    taps: np.ndarray
+    deviation: float
+    iterations: int
+    outcome: str
+    text: str
+    method: str
+    fell_back: bool
+    bands: List[BandReport] = field(default_factory=list)
+    largest_weighted_error: float = float("nan")
+
+
+@dataclass(frozen=True)
+class LengthEstimate:
+    """The length the figures need by the Herrmann-Rabiner-Chan formula."""
+    numtaps: int
+    step: int
+    formula_length: float
+    transition: int
+    reason: str
+
+
+@dataclass(frozen=True)
+class LengthTrial:
+    numtaps: int
+    met: bool
+    failure: str
+
+
+@dataclass(frozen=True)
+class LengthSearch:
+    """The shortest length found that meets every figure, with its design."""
+    estimate: LengthEstimate
+    met: bool
+    numtaps: int
+    weight: np.ndarray
+    design: DesignResult
+    trials: List[LengthTrial]
+    explanation: str
+
+
+def _choice(name, value, choices):
+    if not isinstance(value, str) or value not in choices:
+        raise ValueError(f"{name}: must be one of {', '.join(repr(c) for c in choices)}, "
+                         f"not {value!r}")
+    return choices[value]
+
+
+def _vector(name, values):
+    try:
+        array = np.asarray(values, dtype=float)
+    except (TypeError, ValueError) as e:
+        raise ValueError(f"{name}: must be a sequence of numbers") from e
+    if array.ndim > 2 or (array.ndim == 2 and name != "bands"):
+        raise ValueError(f"{name}: must be one-dimensional")
+    return [float(v) for v in array.ravel()]
+
+
+_INT32 = range(-2**31, 2**31)
+
+
+def _integer(name, value):
+    try:
+        number = operator.index(value)
+    except TypeError as e:
+        raise TypeError(f"{name}: must be an integer, not {type(value).__name__}") from e
+    if number not in _INT32:
+        raise ValueError(f"{name}: {number} lies outside the 32-bit integers")
+    return number
+
+
+def _sample_rate(fs, Hz):
+    if Hz is not None:
+        if fs is not None:
+            raise ValueError("Values cannot be given for both 'Hz' and 'fs'.")
+        warnings.warn("'remez' keyword argument 'Hz' is deprecated; use 'fs'",
+                      DeprecationWarning, stacklevel=3)
+        fs = Hz
+    if fs is None:
+        return 1.0
+    try:
+        return float(fs)
+    except (TypeError, ValueError) as e:
+        raise ValueError("fs: must be a number") from e
+
+
+def _bands(bands, desired, weight):
+    edges = _vector("bands", bands)
+    gains = _vector("desired", desired)
+    if len(edges) % 2 != 0:
+        raise ValueError(f"bands: must hold two edges per band, an even count (got {len(edges)})")
+    if len(gains) != len(edges) // 2:
+        raise ValueError(f"desired: one value per band is needed: {len(edges) // 2} bands, "
+                         f"{len(gains)} values")
+    weights = [1.0] * len(gains) if weight is None else _vector("weight", weight)
+    if len(weights) != len(gains):
+        raise ValueError(f"weight: one weight per band is needed: {len(gains)} bands, "
+                         f"{len(weights)} weights")
+    return edges, gains, weights
+
+
+def _result(d):
+    fields = dict(d)
+    fields["bands"] = [BandReport(**b) for b in d["bands"]]
+    return DesignResult(**fields)
+
+
+def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50, grid_density=16,
+           fs=None, method="auto", hilbert_sign="ideal", Hz=None):
+    """Designs an equiripple linear-phase FIR filter and returns the whole DesignResult.
+
+    Arguments as ``remez``; ``maxiter`` defaults to the plug-in's 50. ``method``: ``'auto'`` (the
+    plug-in's exchange where the plug-in could hold the design and it ends level, else the robust
+    exchange, kept when it passes its certificate and is not worse), ``'specified'`` (the
+    plug-in's exchange alone: at most 5 bands, edges 0 first and fs/2 last for several bands, no
+    differentiator, maxiter at most 50) or ``'robust'``. Invalid arguments raise ValueError
+    naming the argument and the rule; a failed exchange returns outcome ``'failed'``.
+    """
+    edges, gains, weights = _bands(bands, desired, weight)
+    return _result(_zarni.design(
+        _integer("numtaps", numtaps), edges, gains, weights, _choice("type", type, _TYPES),
+        _sample_rate(fs, Hz), _integer("grid_density", grid_density),
+        _integer("maxiter", maxiter), _choice("method", method, _METHODS),
+        _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS)))
+
+
+def remez(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=25, grid_density=16,
+          fs=None, Hz=None, method="auto", hilbert_sign="ideal"):
+    """The minimax optimal filter, with the arguments and meanings of scipy.signal.remez.
+
+    Returns the taps as a numpy array. ``bands`` are the edges in the unit of ``fs`` (default
+    1, edges then up to 0.5), two per band; ``desired`` and ``weight`` one per band; ``type`` is
+    ``'bandpass'``, ``'differentiator'`` (desired * f, weight / f) or ``'hilbert'``. Beyond
+    scipy: ``method`` and ``hilbert_sign`` as in ``design``; the Hilbert transformer has the ideal
+    sign -j sgn(w) unless ``hilbert_sign='scipy'``. ``Hz`` is scipy's deprecated name of ``fs``.
+    A design that is not level within ``maxiter`` iterations is returned with a RuntimeWarning,
+    as scipy returns it; a failed exchange raises ValueError.
+    """
+    result = design(numtaps, bands, desired, weight=weight, type=type, maxiter=maxiter,
+                    grid_density=grid_density, fs=_sample_rate(fs, Hz), method=method,
+                    hilbert_sign=hilbert_sign)
+    if result.outcome == "failed":
+        raise ValueError(f"the exchange failed: {result.text}")
+    if result.outcome != "level":
+        warnings.warn(f"{result.text} ({result.outcome.replace('_', ' ')} after "
+                      f"{result.iterations} iterations)", RuntimeWarning, stacklevel=2)
+    return result.taps
+
+
+def estimate_length(bands, desired, figures_db, *, type="bandpass", fs=None):
+    """The length the figures need, by the Herrmann-Rabiner-Chan formula.
+
+    ``figures_db``: one per band, the pass-band ripple allowed (peak to peak, dB) for a band with
+    a desired value other than 0, the attenuation required (dB) for a stop band. At most 5 bands.
+    """
+    edges, gains, _ = _bands(bands, desired, None)
+    return LengthEstimate(**_zarni.estimate_length(
+        edges, gains, _vector("figures_db", figures_db), _choice("type", type, _TYPES),
+        _sample_rate(fs, None)))
+
+
+def search_length(bands, desired, figures_db, *, weight=None, type="bandpass", maxiter=50,
+                  grid_density=16, fs=None, method="auto", hilbert_sign="ideal",
+                  weights_from_figures=True, longest=2048, max_trials=64):
+    """The shortest length that meets ``figures_db``, as zarni-host's ``--order auto`` finds it.
+
+    Starts from ``estimate_length`` and designs lengths one parity step apart until the report
+    meets every figure. With ``weights_from_figures`` (bandpass only) the weights follow from the
+    figures; otherwise ``weight`` stays. ``'bandpass'`` and ``'hilbert'`` only, at most 5 bands.
+    """
+    edges, gains, weights = _bands(bands, desired, weight)
+    d = _zarni.search_length(
+        edges, gains, weights, _vector("figures_db", figures_db), _choice("type", type, _TYPES),
+        _sample_rate(fs, None), _integer("grid_density", grid_density),
+        _integer("maxiter", maxiter), _choice("method", method, _METHODS),
+        _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(weights_from_figures),
+        _integer("longest", longest), _integer("max_trials", max_trials))
+    return LengthSearch(estimate=LengthEstimate(**d["estimate"]), met=d["met"],
+                        numtaps=d["numtaps"], weight=d["weight"], design=_result(d["design"]),
+                        trials=[LengthTrial(**t) for t in d["trials"]],
+                        explanation=d["explanation"])

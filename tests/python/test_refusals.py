@@ -1,0 +1,90 @@
+"""Every argument a design cannot have is refused with a ValueError (TypeError for a number of
+taps that is not an integer) whose message starts with the argument's name."""
+import math
+
+import pytest
+
+import zarni
+
+GOOD = dict(numtaps=31, bands=[0, 0.2, 0.3, 0.5], desired=[1, 0])
+SEVEN = [0, .05, .07, .1, .12, .15, .17, .2, .22, .3, .32, .4, .42, .5]
+
+# changes to GOOD, the argument the message names
+REFUSALS = [
+    (dict(numtaps=0), "numtaps"),
+    (dict(numtaps=1, bands=[0.1, 0.4], desired=[1], type="hilbert"), "numtaps"),
+    (dict(numtaps=2**21), "numtaps"),
+    (dict(numtaps=2**40), "numtaps"),
+    (dict(bands=[], desired=[]), "bands"),
+    (dict(bands=[0, 0.2, 0.3]), "bands"),
+    (dict(bands=[0, 0.2, 0.3, 0.6]), "bands"),
+    (dict(bands=[-0.1, 0.2, 0.3, 0.5]), "bands"),
+    (dict(bands=[0.2, 0.1, 0.3, 0.5]), "bands"),
+    (dict(bands=[0, 0.3, 0.2, 0.5]), "bands"),
+    (dict(bands=[0, 0.2, 0.2, 0.5]), "bands"),
+    (dict(bands=[0, math.nan, 0.3, 0.5]), "bands"),
+    (dict(bands=[0, 0.2, 0.3, math.inf]), "bands"),
+    (dict(bands=[[0, 0.2, 0.3, 0.5]] * 2, desired=[1, 0, 1, 0]), "bands"),
+    (dict(bands=["low", "high"], desired=[1]), "bands"),
+    (dict(desired=[1]), "desired"),
+    (dict(desired=[1, math.inf]), "desired"),
+    (dict(weight=[1]), "weight"),
+    (dict(weight=[1, 0]), "weight"),
+    (dict(weight=[1, -2]), "weight"),
+    (dict(weight=[1, math.nan]), "weight"),
+    (dict(type="pooka"), "type"),
+    (dict(fs=0), "fs"),
+    (dict(fs=-44100), "fs"),
+    (dict(fs=math.nan), "fs"),
+    (dict(fs="fast"), "fs"),
+    (dict(bands=[0, 5000, 9000, 22050], fs=44100, Hz=44100), "Values cannot be given"),
+    (dict(grid_density=1), "grid_density"),
+    (dict(maxiter=0), "maxiter"),
+    (dict(maxiter=51, method="specified"), "maxiter"),
+    (dict(method="fastest"), "method"),
+    (dict(hilbert_sign="negative"), "hilbert_sign"),
+    (dict(bands=SEVEN, desired=[0, 1] * 3 + [0], method="specified"), "method"),
+    (dict(bands=[0, 0.4], desired=[1], type="differentiator", method="specified"), "method"),
+]
+
+
+@pytest.mark.parametrize("changes,name", REFUSALS, ids=[str(r[0]) for r in REFUSALS])
+def test_refusal_names_the_argument(changes, name):
+    arguments = {**GOOD, **changes}
+    with pytest.raises(ValueError) as refused:
+        zarni.design(**arguments)
+    assert str(refused.value).startswith(name), str(refused.value)
+    with pytest.raises(ValueError, match="^" + name):
+        zarni.remez(**arguments)
+
+
+def test_number_of_taps_must_be_an_integer():
+    with pytest.raises(TypeError, match="^numtaps"):
+        zarni.remez(31.0, [0, 0.2, 0.3, 0.5], [1, 0])
+
+
+@pytest.mark.parametrize("call,name", [
+    (lambda: zarni.estimate_length([0, 0.2, 0.3, 0.5], [1, 0], [0.1]), "figures_db"),
+    (lambda: zarni.estimate_length([0, 0.2, 0.3, 0.5], [1, 0], [0.1, -60]), "figures_db"),
+    (lambda: zarni.estimate_length(SEVEN, [0, 1] * 3 + [0], [1] * 7), "bands"),
+    (lambda: zarni.search_length([0, 0.4], [1], [0.1], type="differentiator"), "type"),
+    (lambda: zarni.search_length([0, 0.2, 0.3, 0.5], [1, 0], [0.1, 60], longest=0), "longest"),
+    (lambda: zarni.search_length([0, 0.2, 0.3, 0.5], [1, 0], [0.1, 60], max_trials=0),
+     "max_trials"),
+])
+def test_length_refusals_name_the_argument(call, name):
+    with pytest.raises(ValueError, match="^" + name):
+        call()
+
+
+def test_a_failed_exchange_is_a_result_for_design_and_an_error_for_remez():
+    # Far too few taps for the robust exchange to find its extrema is not a refusal of the
+    # arguments but a failure of the exchange.
+    arguments = dict(numtaps=3, bands=[0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.5],
+                     desired=[1, 0, 1, 0], method="robust", grid_density=2)
+    result = zarni.design(**arguments)
+    if result.outcome != "failed":
+        pytest.skip(f"the exchange designed it: {result.text}")
+    assert result.taps.shape == (0,)
+    with pytest.raises(ValueError, match="exchange failed"):
+        zarni.remez(**arguments)
