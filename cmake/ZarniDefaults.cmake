@@ -11,12 +11,23 @@ if(ZARNI_SANITIZE)
     target_link_options(zarni_defaults INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Every object carries the fuzzer's coverage counters; only the fuzz targets link its driver.
+# The instances, the design threads and Process on the host's thread, watched for data races.
+if(ZARNI_TSAN)
+    if(ZARNI_SANITIZE)
+        message(FATAL_ERROR "ZARNI_TSAN and ZARNI_SANITIZE cannot be combined")
+    endif()
+    target_compile_options(zarni_defaults INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(zarni_defaults INTERFACE -fsanitize=thread)
+endif()
+
+# Every object carries the fuzzer's coverage counters; only the fuzz targets link its driver. The
+# error kernels go without: a hook on each of their comparisons would cost most of a run.
 if(ZARNI_FUZZ)
     if(NOT ZARNI_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "ZARNI_FUZZ needs ZARNI_SANITIZE=ON and clang")
     endif()
-    target_compile_options(zarni_defaults INTERFACE -fsanitize=fuzzer-no-link)
+    target_compile_options(zarni_defaults INTERFACE -fsanitize=fuzzer-no-link
+        -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/coverage_ignore.txt)
 endif()
 
 # GoogleTest from Debian's source package, so the native and the cross build use the same one.

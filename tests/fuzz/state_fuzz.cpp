@@ -123,11 +123,16 @@ constexpr std::int64_t kCountSlack = 64;
 
 std::vector<std::uint8_t> Stream(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> stream(data, data + size);
-    if (size >= kCountOffset + sizeof(std::int32_t)) {
+    // A count cut short by the stream's end still reads as one.
+    if (size > kCountOffset && size < kCountOffset + sizeof(std::int32_t)) {
+        stream.resize(kCountOffset + sizeof(std::int32_t), 0);
+    }
+    if (stream.size() >= kCountOffset + sizeof(std::int32_t)) {
         std::int32_t count = 0;
         std::memcpy(&count, stream.data() + kCountOffset, sizeof(count));
         const std::int64_t reach =
-            static_cast<std::int64_t>(size - kCountOffset - sizeof(count)) / 8 + kCountSlack;
+            static_cast<std::int64_t>(stream.size() - kCountOffset - sizeof(count)) / 8 +
+            kCountSlack;
         if (count > reach) {
             count = static_cast<std::int32_t>(reach);
             std::memcpy(stream.data() + kCountOffset, &count, sizeof(count));

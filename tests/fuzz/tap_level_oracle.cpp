@@ -1,0 +1,159 @@
+#include "tap_level_oracle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+
+namespace zarni::fuzz {
+namespace {
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr double kHalf = 0.5;
+// Desired values at or below this are stop bands, whose differentiator weight stays.
+constexpr double kDifferentiatorStopLevel = 0.0001;
+// The engine lets the taps' error exceed |delta| by 1 %; the oracle allows twice that.
+constexpr long double kLevelShare = 0.02L;
+// Rounding of taps in double and of their evaluation: this many units in the last place per tap
+// of the largest amplitude the taps can reach.
+constexpr long double kRoundingUnits = 16.0L;
+
+// trunc(x) as a 32-bit integer; empty when x is not a number or beyond the range.
+std::optional<std::int32_t> Truncated(double x) {
+    constexpr double kLimit = 2147483647.0;
+    if (!(x > -kLimit && x < kLimit)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(x);
+}
+
+}  // namespace
+
+std::optional<std::vector<GridPoint>> DesignGrid(const design::DesignSettings& settings) {
+    const std::int32_t n = settings.order;
+    const bool symmetric = settings.filterType == design::kFilterMultiband;
+    const std::int32_t r = n / 2 + (symmetric && n % 2 != 0 ? 1 : 0);
+    const std::int32_t bands = settings.bandCount;
+    const std::int64_t product = std::int64_t{r} * settings.gridDensity;
+    if (r <= 0 || bands < 1 || bands > design::kMaxBands || settings.gridDensity <= 0) {
+        return std::nullopt;
+    }
+    const double step = kHalf / static_cast<double>(product);
+    double edges[design::kEdgeCount];
+    std::copy(std::begin(settings.edges), std::end(settings.edges), std::begin(edges));
+    const bool raised = !symmetric && edges[0] < step;
+    if (raised) {
+        edges[0] = step;
+    }
+    // The arrays hold the points the bands yield, one fewer for an antisymmetric design whose
+    // first edge needed no raise (its builder then fails on the last point).
+    std::int32_t counts[design::kMaxBands] = {};
+    std::int64_t size = 0;
+    for (std::int32_t b = 0; b < bands; ++b) {
+        if (settings.edges[2 * b + 1] - settings.edges[2 * b] == 0.0) {
+            return std::nullopt;
+        }
+        const auto count = Truncated((edges[2 * b + 1] - edges[2 * b]) / step + 0.5);
+        if (!count) {
+            return std::nullopt;
+        }
+        counts[b] = *count > 0 ? *count : 0;
+        size += counts[b];
+    }
+    size -= !symmetric && !raised ? 1 : 0;
+    if (size <= 0) {
+        return std::nullopt;
+    }
+
+    std::vector<GridPoint> grid;
+    for (std::int32_t b = 0; b < bands; ++b) {
+        if (static_cast<std::int64_t>(grid.size()) >= size) {
+            return std::nullopt;
+        }
+        double f = edges[2 * b];
+        for (std::int32_t k = 0; k < counts[b]; ++k) {
+            if (static_cast<std::int64_t>(grid.size()) >= size) {
+                return std::nullopt;
+            }
+            grid.push_back({f, settings.desired[b], settings.weights[b]});
+            f = f + step;
+        }
+        if (!grid.empty()) {
+            grid.back().freq = edges[2 * b + 1];
+        }
+    }
+    if (!symmetric && n % 2 != 0 && !grid.empty() && grid.back().freq > kHalf - step) {
+        grid.back().freq = kHalf - step;
+    }
+    if (settings.filterType == design::kFilterDifferentiator) {
+        for (GridPoint& point : grid) {
+            if (point.desired > kDifferentiatorStopLevel) {
+                point.weight = point.weight / point.freq;
+            }
+        }
+    }
+    return grid;
+}
+
+long double TapAmplitude(std::span<const double> taps, bool symmetric, double freq) {
+    const long double middle = (static_cast<long double>(taps.size()) - 1.0L) / 2.0L;
+    const long double angle = 2.0L * kPi * freq;
+    // e^(i angle (k - middle)) by one rotation per tap from a directly computed start: in long
+    // double the rotations lose far less than a unit of a double over a filter's taps.
+    long double re = std::cos(angle * middle);
+    long double im = -std::sin(angle * middle);
+    const long double stepRe = std::cos(angle);
+    const long double stepIm = std::sin(angle);
+    long double sum = 0.0L;
+    for (const double tap : taps) {
+        sum += tap * (symmetric ? re : im);
+        const long double nextRe = re * stepRe - im * stepIm;
+        im = re * stepIm + im * stepRe;
+        re = nextRe;
+    }
+    return sum;
+}
+
+std::optional<std::string> LevelBreach(const design::DesignSettings& settings,
+                                       std::span<const double> taps, double deviation) {
+    const auto grid = DesignGrid(settings);
+    if (!grid) {
+        return std::nullopt;
+    }
+    const bool symmetric = settings.filterType == design::kFilterMultiband;
+    long double reach = 0.0L;
+    for (const double t : taps) {
+        reach += std::fabs(static_cast<long double>(t));
+    }
+    const long double unit = std::numeric_limits<double>::epsilon();
+    const long double level = std::fabs(static_cast<long double>(deviation));
+    char text[256];
+    if (!std::isfinite(reach) || !std::isfinite(deviation)) {
+        std::snprintf(text, sizeof(text), "taps or delta not finite: sum |h| %Lg, delta %g", reach,
+                      deviation);
+        return std::string(text);
+    }
+    for (std::size_t i = 0; i < grid->size(); ++i) {
+        const GridPoint& p = (*grid)[i];
+        // The exchange never takes a point where the case factor is 0 or the point is no number.
+        if (p.weight == 0.0L || !std::isfinite(p.freq) || (!symmetric && p.freq == 0.0)) {
+            continue;
+        }
+        const long double error =
+            std::fabs(p.weight * (p.desired - TapAmplitude(taps, symmetric, p.freq)));
+        const long double rounding = kRoundingUnits * static_cast<long double>(taps.size()) * unit *
+                                     std::fabs(p.weight) * (std::fabs(p.desired) + reach);
+        if (!(error <= level * (1.0L + kLevelShare) + rounding)) {
+            std::snprintf(text, sizeof(text),
+                          "taps' weighted error %.6Lg at grid point %zu (f = %.17g) against "
+                          "|delta| %.6Lg",
+                          error, i, p.freq, level);
+            return std::string(text);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace zarni::fuzz

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "design/design_settings.h"
+
+namespace zarni::fuzz {
+
+// One point of a design grid in the terms of the filter itself: the case factor not applied.
+struct GridPoint {
+    double freq = 0.0;          // cycles per sample, as the grid builder's running sum gives it
+    long double desired = 0.0;  // desired amplitude
+    long double weight = 0.0;   // weight of the error, divided by f for a differentiator pass band
+};
+
+// The grid the exchange builds for settings: the antisymmetric first edge raised to one step,
+// each band's points a running sum from its lower edge, its last point moved onto its upper edge,
+// the last point of an odd antisymmetric grid kept one step below 0.5; as many points as the
+// bands yield after the raise. Empty when the builder would fail or a count is not a 32-bit
+// integer.
+std::optional<std::vector<GridPoint>> DesignGrid(const design::DesignSettings& settings);
+
+// The amplitude of taps at f: the sum of each tap times the cosine (symmetric) or sine of its
+// angle, in long double.
+long double TapAmplitude(std::span<const double> taps, bool symmetric, double freq);
+
+// Why finished taps do not keep the level |deviation| on the settings' grid, within the engine's
+// tolerance and what rounding of the taps allows; empty when they keep it or the grid cannot be
+// built.
+std::optional<std::string> LevelBreach(const design::DesignSettings& settings,
+                                       std::span<const double> taps, double deviation);
+
+}  // namespace zarni::fuzz
