@@ -126,9 +126,10 @@ py::dict EstimateDict(const zarni::LengthEstimate& estimate) {
 py::dict Design(std::int32_t taps, const std::vector<double>& edges,
                 const std::vector<double>& desired, const std::vector<double>& weight, int type,
                 double fs, std::int32_t gridDensity, std::int32_t maxIterations, int method,
-                int hilbertSign) {
-    const zarni::FilterDesign design = MakeDesign(taps, edges, desired, weight, type, fs,
-                                                  gridDensity, maxIterations, method, hilbertSign);
+                int hilbertSign, bool report) {
+    zarni::FilterDesign design = MakeDesign(taps, edges, desired, weight, type, fs, gridDensity,
+                                            maxIterations, method, hilbertSign);
+    design.report = report;
     zarni::DesignResult result;
     {
         const py::gil_scoped_release release;

@@ -68,6 +68,7 @@ struct FilterDesign {
     std::int32_t maxIterations = 50;  // >= 1; kSpecified takes at most 50
     Method method = Method::kAuto;
     HilbertSign hilbertSign = HilbertSign::kIdeal;
+    bool report = true;  // measure the per-band report; kAuto measures a fallback's two designs
 };
 
 // What the taps achieve in one band, measured on a grid 16 times finer than the design grid.
@@ -94,8 +95,8 @@ struct DesignResult {
     std::string text;                   // the engine's status or failure text, "OK.." when level
     Method path = Method::kSpecified;   // the exchange that designed the taps
     bool fellBack = false;              // the robust exchange took over from the specified one
-    std::vector<BandReport> bands;      // empty when no taps or no report could be made
-    double largestWeightedError = 0.0;  // over all bands of the report
+    std::vector<BandReport> bands;      // empty when not asked for, no taps or no report possible
+    double largestWeightedError = 0.0;  // over all bands of the report; NaN without a report
 };
 
 // A field that no design can have. what() is "field: rule".

@@ -164,22 +164,23 @@ def _result(d):
 
 
 def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50, grid_density=16,
-           fs=None, method="auto", hilbert_sign="ideal", Hz=None):
+           fs=None, method="auto", hilbert_sign="ideal", report=True, Hz=None):
     """Designs an equiripple linear-phase FIR filter and returns the whole DesignResult.
 
     Arguments as ``remez``; ``maxiter`` defaults to the plug-in's 50. ``method``: ``'auto'`` (the
     plug-in's exchange where the plug-in could hold the design and it ends level, else the robust
     exchange, kept when it passes its certificate and is not worse), ``'specified'`` (the
     plug-in's exchange alone: at most 5 bands, edges 0 first and fs/2 last for several bands, no
-    differentiator, maxiter at most 50) or ``'robust'``. Invalid arguments raise ValueError
-    naming the argument and the rule; a failed exchange returns outcome ``'failed'``.
+    differentiator, maxiter at most 50) or ``'robust'``. ``report=False`` leaves out the
+    per-band report where no fallback needs it. Invalid arguments raise ValueError naming the
+    argument and the rule; a failed exchange returns outcome ``'failed'``.
     """
     edges, gains, weights = _bands(bands, desired, weight)
     return _result(_zarni.design(
         _integer("numtaps", numtaps), edges, gains, weights, _choice("type", type, _TYPES),
         _sample_rate(fs, Hz), _integer("grid_density", grid_density),
         _integer("maxiter", maxiter), _choice("method", method, _METHODS),
-        _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS)))
+        _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(report)))
 
 
 def remez(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=25, grid_density=16,
@@ -196,7 +197,7 @@ def remez(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=25, 
     """
     result = design(numtaps, bands, desired, weight=weight, type=type, maxiter=maxiter,
                     grid_density=grid_density, fs=_sample_rate(fs, Hz), method=method,
-                    hilbert_sign=hilbert_sign)
+                    hilbert_sign=hilbert_sign, report=False)
     if result.outcome == "failed":
         raise ValueError(f"the exchange failed: {result.text}")
     if result.outcome != "level":

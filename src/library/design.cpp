@@ -1,3 +1,4 @@
+#include <limits>
 #include <mutex>
 
 #include "design/certificate.h"
@@ -18,9 +19,15 @@ Method PathOf(const design::ExchangeResult& exchange) {
     return exchange.path == design::DesignMethod::kRobust ? Method::kRobust : Method::kSpecified;
 }
 
-EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, double sampleRate) {
+EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, double sampleRate,
+                      bool measure) {
     EngineDesign result;
-    MeasuredBands measured = MeasureBands(run.taps, general, sampleRate);
+    MeasuredBands measured;
+    if (measure) {
+        measured = MeasureBands(run.taps, general, sampleRate);
+    } else {
+        measured.largestWeightedError = std::numeric_limits<double>::quiet_NaN();
+    }
     result.published.taps = std::move(run.taps);
     result.published.deviation = run.exchange.deviation;
     result.published.iterations = run.exchange.iterations;
@@ -57,17 +64,19 @@ EngineDesign DesignLocked(const FilterDesign& design) {
                               "strictly from 0 to half the sample rate when there are several "
                               "bands, and no differentiator");
         }
-        return Measured(RunSpecified(*settings, design.maxIterations), general, design.sampleRate);
+        return Measured(RunSpecified(*settings, design.maxIterations), general, design.sampleRate,
+                        design.report);
     }
     if (design.method == Method::kRobust || !settings) {
-        return Measured(RunRobust(general), general, design.sampleRate);
+        return Measured(RunRobust(general), general, design.sampleRate, design.report);
     }
-    EngineDesign specified =
-        Measured(RunSpecified(*settings, design.maxIterations), general, design.sampleRate);
-    if (specified.published.outcome == Outcome::kLevel) {
-        return specified;
+    ExchangeRun specifiedRun = RunSpecified(*settings, design.maxIterations);
+    if (specifiedRun.outcome == Outcome::kLevel) {
+        return Measured(std::move(specifiedRun), general, design.sampleRate, design.report);
     }
-    EngineDesign robust = Measured(RunRobust(general), general, design.sampleRate);
+    // Which taps are kept depends on both designs' errors.
+    EngineDesign specified = Measured(std::move(specifiedRun), general, design.sampleRate, true);
+    EngineDesign robust = Measured(RunRobust(general), general, design.sampleRate, true);
     if (!KeepRobust(robust, specified, general)) {
         return specified;
     }

@@ -78,13 +78,11 @@ def test_length_refusals_name_the_argument(call, name):
 
 
 def test_a_failed_exchange_is_a_result_for_design_and_an_error_for_remez():
-    # Far too few taps for the robust exchange to find its extrema is not a refusal of the
-    # arguments but a failure of the exchange.
-    arguments = dict(numtaps=3, bands=[0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.5],
-                     desired=[1, 0, 1, 0], method="robust", grid_density=2)
+    # Valid arguments whose work lies above both exchanges' bounds: a failure of the exchange,
+    # not a refusal of the arguments.
+    arguments = dict(numtaps=2**20, bands=[0, 0.2, 0.3, 0.5], desired=[1, 0])
     result = zarni.design(**arguments)
-    if result.outcome != "failed":
-        pytest.skip(f"the exchange designed it: {result.text}")
-    assert result.taps.shape == (0,)
-    with pytest.raises(ValueError, match="exchange failed"):
+    assert (result.outcome, result.text, result.method) == ("failed", "Error!", "specified")
+    assert result.taps.shape == (0,) and result.bands == []
+    with pytest.raises(ValueError, match="exchange failed: Error!"):
         zarni.remez(**arguments)
