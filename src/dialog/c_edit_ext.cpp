@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "design/fixed_format.h"
 #include "dialog/decimal_text.h"

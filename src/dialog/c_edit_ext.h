@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <string_view>
 
 #include "platform/edit_control.h"
@@ -24,11 +23,6 @@ class CEditExt final : public platform::EditControl {
     void SetMaximum(double value) { maximum = value; }
     void SetMinimum(double value) { minimum = value; }
     void SetKeepDecimals(bool keep) { keepDecimals = keep; }
-
-    double Maximum() const { return maximum; }
-    double Minimum() const { return minimum; }
-    bool KeepDecimals() const { return keepDecimals; }
-    std::string CommittedText() const { return std::string(committedText); }
 
   protected:
     std::intptr_t WindowProc(platform::MessageId id, std::uintptr_t wParam,

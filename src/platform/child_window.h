@@ -69,7 +69,6 @@ class ChildWindow {
     std::unique_ptr<OffscreenImage> CaptureClient() const;
 
     struct Impl;
-    Impl& NativeImpl() const { return *impl_; }
 
   private:
     explicit ChildWindow(std::unique_ptr<Impl> impl);

@@ -14,7 +14,6 @@ struct GpPath;
 struct GpFontFamily;
 struct GpFontCollection;
 struct GpStringFormat;
-struct GpImage;  // a bitmap is an image
 
 using Status = int;
 inline constexpr Status kOk = 0;
@@ -50,11 +49,6 @@ inline constexpr int kFontStyleRegular = 0;
 inline constexpr int kStringAlignmentNear = 0;
 inline constexpr int kStringAlignmentCenter = 1;
 inline constexpr int kStringAlignmentFar = 2;
-inline constexpr int kPixelFormat32bppArgb = 0x0026200A;
-
-// The PNG encoder's class ID.
-inline constexpr CLSID kPngEncoder = {
-    0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
 extern "C" {
 Status WINAPI GdiplusStartup(ULONG_PTR* token, const StartupInput* input, void* output);
@@ -77,7 +71,6 @@ Status WINAPI GdipAddPathCurve2(GpPath* path, const PointF* points, INT count, f
 Status WINAPI GdipAddPathString(GpPath* path, const WCHAR* text, INT length,
                                 const GpFontFamily* family, INT style, float emSize,
                                 const RectF* layout, const GpStringFormat* format);
-Status WINAPI GdipGetPointCount(GpPath* path, INT* count);
 
 Status WINAPI GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection,
                                            GpFontFamily** family);
@@ -87,12 +80,6 @@ Status WINAPI GdipCreateStringFormat(INT flags, LANGID language, GpStringFormat*
 Status WINAPI GdipDeleteStringFormat(GpStringFormat* format);
 Status WINAPI GdipSetStringFormatAlign(GpStringFormat* format, int alignment);
 Status WINAPI GdipSetStringFormatLineAlign(GpStringFormat* format, int alignment);
-
-Status WINAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride, int format, BYTE* scan0,
-                                        GpImage** bitmap);
-Status WINAPI GdipSaveImageToFile(GpImage* image, const WCHAR* file, const CLSID* encoder,
-                                  const void* parameters);
-Status WINAPI GdipDisposeImage(GpImage* image);
 }
 
 // Packs a colour as GDI+ takes it.
