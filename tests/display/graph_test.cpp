@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "display/plot_layout.h"
@@ -184,11 +187,56 @@ TEST_F(GraphTest, FlatSpectrumDrawsALineAlongTheTopEdge) {
     EXPECT_EQ(graph.Image()->PixelAt(150, 20), 0xFFFFFFFFu);
 }
 
+std::uint32_t BigEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
+// The file holds the image's pixels as RGB rows: the header gives its size, the stored deflate
+// blocks unpacked give every pixel of the image, and the file ends in the fixed IEND chunk.
 TEST_F(GraphTest, SavesItsImageAsPng) {
     graph.PlotResponse(lowPass.data(), 75);
     const std::string path = ::testing::TempDir() + "graph_test_plot.png";
-    EXPECT_TRUE(graph.SaveImage(path));
+    ASSERT_TRUE(graph.SaveImage(path));
     EXPECT_FALSE(graph.SaveImage("/nonexistent-directory/plot.png"));
+
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+    const platform::OffscreenImage& image = *graph.Image();
+    const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    ASSERT_GT(file.size(), 33u + 12u);
+    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), file.begin()));
+    EXPECT_EQ(BigEndianAt(file, 16), static_cast<std::uint32_t>(image.Width()));
+    EXPECT_EQ(BigEndianAt(file, 20), static_cast<std::uint32_t>(image.Height()));
+    EXPECT_EQ(file[24], 8);  // bits per channel
+    EXPECT_EQ(file[25], 2);  // RGB
+    const std::vector<std::uint8_t> end = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    EXPECT_TRUE(std::equal(end.begin(), end.end(), file.end() - 12));
+
+    std::vector<std::uint8_t> raw;
+    std::size_t at = 33 + 8 + 2;  // IDAT's length and type, the zlib header
+    for (bool last = false; !last;) {
+        last = (file[at] & 1) != 0;
+        const std::size_t n = file[at + 1] | (std::size_t{file[at + 2]} << 8);
+        raw.insert(raw.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 5),
+                   file.begin() + static_cast<std::ptrdiff_t>(at + 5 + n));
+        at += 5 + n;
+    }
+    const auto width = static_cast<std::size_t>(image.Width());
+    ASSERT_EQ(raw.size(), static_cast<std::size_t>(image.Height()) * (1 + 3 * width));
+    for (std::int32_t y = 0; y < image.Height(); ++y) {
+        const std::uint8_t* row = raw.data() + static_cast<std::size_t>(y) * (1 + 3 * width);
+        ASSERT_EQ(row[0], 0) << y;
+        for (std::int32_t x = 0; x < image.Width(); ++x) {
+            const std::uint8_t* rgb = row + 1 + 3 * x;
+            const std::uint32_t pixel = image.PixelAt(x, y);
+            ASSERT_EQ(pixel >> 24, 0xFFu) << x << "," << y;
+            ASSERT_EQ((std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2],
+                      pixel & 0xFFFFFF)
+                << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

@@ -56,9 +56,4 @@ std::uint32_t OffscreenImage::PixelAt(std::int32_t x, std::int32_t y) const {
     return pixel;
 }
 
-bool OffscreenImage::WritePng(const std::string& path) const {
-    cairo_surface_flush(impl_->surface);
-    return cairo_surface_write_to_png(impl_->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-}
-
 }  // namespace zarni::platform

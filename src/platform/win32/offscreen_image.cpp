@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/child_window.h"
-#include "platform/graphics_session.h"
 #include "platform/win32/win32_backend.h"
 
 namespace zarni::platform {
@@ -109,30 +108,6 @@ std::uint32_t OffscreenImage::PixelAt(std::int32_t x, std::int32_t y) const {
     }
     GdiFlush();
     return impl_->bits[static_cast<std::ptrdiff_t>(y) * impl_->width + x];
-}
-
-bool OffscreenImage::WritePng(const std::string& path) const {
-    if (impl_->bits == nullptr) {
-        return false;
-    }
-    GdiFlush();
-    // The encoder is part of GDI+, which needs its own start-up for the duration.
-    const GraphicsSession session;
-    if (!session.Running()) {
-        return false;
-    }
-    gdiplus::GpImage* bitmap = nullptr;
-    if (gdiplus::GdipCreateBitmapFromScan0(
-            impl_->width, impl_->height, impl_->width * static_cast<INT>(sizeof(std::uint32_t)),
-            gdiplus::kPixelFormat32bppArgb, reinterpret_cast<BYTE*>(impl_->bits),
-            &bitmap) != gdiplus::kOk) {
-        return false;
-    }
-    const std::wstring file = win32::Widen(path);
-    const bool saved = gdiplus::GdipSaveImageToFile(bitmap, file.c_str(), &gdiplus::kPngEncoder,
-                                                    nullptr) == gdiplus::kOk;
-    gdiplus::GdipDisposeImage(bitmap);
-    return saved;
 }
 
 }  // namespace zarni::platform
