@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/math_constants.h"
 #include "design/sincos.h"
 #include "display/fft_avx.h"
 #include "display/fft_pass.h"
@@ -17,7 +18,6 @@ namespace zarni::display {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 // Points transformed together through every stage that stays within them, so that those stages
 // work in the cache: 2^12 points are 64 KiB.
 constexpr std::size_t kBlockLength = std::size_t{1} << 12;
@@ -170,7 +170,7 @@ Fft::Fft(std::size_t length) : length_(length), twiddles_(length / 2) {
     const std::size_t eighth = length / 8;
     const double n = static_cast<double>(length);
     for (std::size_t j = 0; j <= eighth; ++j) {
-        const double angle = kTwoPi * static_cast<double>(j) / n;
+        const double angle = design::kTwoPi * static_cast<double>(j) / n;
         const double c = design::cos(angle);
         const double s = design::sin(angle);
         twiddles_[j] = {c, s};

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "design/math_constants.h"
 #include "design/sincos.h"
 #include "display/fft_path.h"
 
@@ -66,7 +67,7 @@ std::vector<Complex> PlainRadixTwo(std::vector<Complex> x) {
     // symmetry, each twiddle as {cos, −sin}.
     std::vector<Complex> w(n / 2);
     for (std::size_t j = 0; j <= n / 8; ++j) {
-        const double angle = 6.283185307179586 * static_cast<double>(j) / static_cast<double>(n);
+        const double angle = design::kTwoPi * static_cast<double>(j) / static_cast<double>(n);
         const double c = design::cos(angle);
         const double s = design::sin(angle);
         w[j] = {c, -s};

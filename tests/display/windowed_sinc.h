@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "design/math_constants.h"
+
 namespace zarni::display::testing {
 
 // A Hamming-windowed sinc low-pass of taps coefficients with cut-off cutoff (fraction of the
 // sample rate), scaled to unit gain at zero frequency.
 inline std::vector<double> WindowedSincLowPass(std::size_t taps, double cutoff) {
-    const double pi = 3.141592653589793;
+    const double pi = design::kPi;
     const double centre = (static_cast<double>(taps) - 1.0) / 2.0;
     std::vector<double> h(taps);
     double sum = 0.0;
