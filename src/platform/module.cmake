@@ -20,13 +20,11 @@ else()
 endif()
 
 # Loading a module and calling its slots, for hosts.
-if(ZARNI_PLATFORM_BACKEND STREQUAL "win32")
-    set(zarni_host_platform_sources loader_win32.cpp abi_slot_call_win32.cpp terminal_win32.cpp)
-else()
-    set(zarni_host_platform_sources loader_dl.cpp abi_slot_call.cpp terminal.cpp)
-endif()
-list(TRANSFORM zarni_host_platform_sources PREPEND ${zarni_backend_dir}/)
-add_library(zarni_host_platform STATIC ${zarni_host_platform_sources})
+add_library(zarni_host_platform STATIC
+    ${zarni_backend_dir}/abi_slot_call.cpp
+    ${zarni_backend_dir}/loader.cpp
+    ${zarni_backend_dir}/terminal.cpp
+)
 target_link_libraries(zarni_host_platform PUBLIC zarni_abi zarni_defaults ${CMAKE_DL_LIBS})
 
 # The module's instance handle, which window classes and resources are found through.
