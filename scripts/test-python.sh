@@ -14,4 +14,4 @@ trap 'rm -rf "$target"' EXIT
 "$python" -m pip install --quiet --no-build-isolation --no-deps --target "$target" . \
     2> >(grep -v "Running pip as the 'root' user" >&2)
 cd tests/python
-PYTHONPATH="$target" PYTHONDONTWRITEBYTECODE=1 exec "$python" -m pytest -p no:cacheprovider "$@" .
+PYTHONPATH="$target" PYTHONDONTWRITEBYTECODE=1 exec "$python" -m pytest -p no:cacheprovider "${@:-.}"

@@ -20,7 +20,7 @@ import numpy as np
 from . import _zarni
 
 __all__ = ["remez", "design", "estimate_length", "search_length", "DesignResult", "BandReport",
-           "LengthEstimate", "LengthSearch", "LengthTrial"]
+           "LengthEstimate", "LengthSearch", "LengthTrial", "IntegerArgumentError"]
 
 _TYPES = {"bandpass": 0, "differentiator": 1, "hilbert": 2}
 _METHODS = {"auto": 0, "specified": 1, "robust": 2}
@@ -117,11 +117,17 @@ def _vector(name, values):
 _INT32 = range(-2**31, 2**31)
 
 
+class IntegerArgumentError(TypeError, ValueError):
+    """A count given as something other than an integer: a TypeError as scipy raises it, and a
+    ValueError as every other refusal of the arguments."""
+
+
 def _integer(name, value):
     try:
         number = operator.index(value)
     except TypeError as e:
-        raise TypeError(f"{name}: must be an integer, not {type(value).__name__}") from e
+        raise IntegerArgumentError(
+            f"{name}: must be an integer, not {type(value).__name__}") from e
     if number not in _INT32:
         raise ValueError(f"{name}: {number} lies outside the 32-bit integers")
     return number

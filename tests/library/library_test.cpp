@@ -301,11 +301,14 @@ TEST(Library, LengthEstimateAndSearch) {
     ASSERT_EQ(search.design.bands.size(), 2u);
     EXPECT_LE(search.design.bands[0].rippleDb, 0.05);
     EXPECT_GE(search.design.bands[1].attenuationDb, 75);
-    // The trial before the chosen one, if any, fell short.
+    // The chosen length met the figures; no shorter one tried did.
     ASSERT_FALSE(search.trials.empty());
-    EXPECT_TRUE(search.trials.back().met);
-    for (std::size_t t = 0; t + 1 < search.trials.size(); ++t) {
-        EXPECT_FALSE(search.trials[t].met);
+    for (const LengthTrial& trial : search.trials) {
+        if (trial.taps == search.settings.taps) {
+            EXPECT_TRUE(trial.met);
+        } else if (trial.taps < search.settings.taps) {
+            EXPECT_FALSE(trial.met) << trial.taps;
+        }
     }
 
     FilterDesign differentiator = d;

@@ -61,9 +61,8 @@ def test_length_search_meets_the_figures():
     assert s.numtaps >= s.estimate.numtaps
     assert s.design.taps.shape == (s.numtaps,)
     assert s.design.bands[0].ripple_db <= 0.05 and s.design.bands[1].attenuation_db >= 75
-    assert s.trials[-1].met and not any(t.met for t in s.trials[:-1])
-    if len(s.trials) == 1:
-        return
+    assert [t.met for t in s.trials if t.numtaps == s.numtaps] == [True]
+    assert not any(t.met for t in s.trials if t.numtaps < s.numtaps)
     shorter = zarni.design(s.numtaps - s.estimate.step, [0, 4410, 5733, 22050], [1, 0],
                            weight=s.weight, fs=44100)
     assert shorter.bands[0].ripple_db > 0.05 or shorter.bands[1].attenuation_db < 75

@@ -1,5 +1,5 @@
-"""Every argument a design cannot have is refused with a ValueError (TypeError for a number of
-taps that is not an integer) whose message starts with the argument's name."""
+"""Every argument a design cannot have is refused with a ValueError whose message starts with the
+argument's name (a count that is not an integer also with a TypeError, as scipy refuses it)."""
 import math
 
 import pytest
@@ -58,9 +58,13 @@ def test_refusal_names_the_argument(changes, name):
         zarni.remez(**arguments)
 
 
-def test_number_of_taps_must_be_an_integer():
-    with pytest.raises(TypeError, match="^numtaps"):
-        zarni.remez(31.0, [0, 0.2, 0.3, 0.5], [1, 0])
+@pytest.mark.parametrize("error", [TypeError, ValueError])
+@pytest.mark.parametrize("changes,name", [(dict(numtaps=31.0), "numtaps"),
+                                          (dict(grid_density="16"), "grid_density"),
+                                          (dict(maxiter=None), "maxiter")])
+def test_counts_must_be_integers(changes, name, error):
+    with pytest.raises(error, match="^" + name):
+        zarni.remez(**{**GOOD, **changes})
 
 
 @pytest.mark.parametrize("call,name", [
