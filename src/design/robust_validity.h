@@ -6,7 +6,8 @@ namespace zarni::design {
 
 // Whether the robust exchange can design it: order >= 1 (>= 2 antisymmetric, which has R = N / 2),
 // a known band form, at least one band, every band within [0, 0.5] with lower < upper, the bands
-// ascending with a gap or a shared point never crossed (upper of one < lower of the next), desired
+// ascending with a gap between them (upper of one < lower of the next: two grid points at one
+// frequency would be one node with two values), desired
 // values finite, weights finite and > 0, gridDensity >= kMinRobustGridDensity, maxIterations >= 1.
 // Anything else ends in "Invalid Entry!".
 bool RobustDesignValid(const GeneralDesign& design);

@@ -1,0 +1,338 @@
+#include "design/robust_exchange.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "design/design_threads.h"
+#include "design/failure_texts.h"
+#include "design/math_constants.h"
+#include "design/robust_convergence.h"
+#include "design/robust_error.h"
+#include "design/robust_extrema.h"
+#include "design/robust_grid.h"
+#include "design/robust_reference.h"
+#include "design/robust_refinement.h"
+#include "design/robust_validity.h"
+#include "design/robust_weights.h"
+#include "design/robust_work_bound.h"
+#include "design/sample_impulse_response.h"
+#include "design/sincos.h"
+#include "design/stop_request.h"
+#include "design/work_bound.h"
+
+namespace zarni::design {
+
+namespace {
+
+constexpr char kOkText[] = "OK..";
+constexpr char kMayBeBadText[] = "Results may be bad.";
+
+// Above this many approximating functions the first reference is that of a design of half the
+// length, doubled: its ripples are where the longer design's lie, two to one, and the longer
+// design then levels in a few iterations instead of tens.
+constexpr std::int32_t kScaledReferenceFunctions = 64;
+
+// Refinements of the band ends at most: each makes their grid four times finer.
+constexpr std::int32_t kEdgeRefinements = 2;
+
+// As the dialog's exchange: one thread below 2^19 divisions per iteration, else one per 2^18.
+constexpr std::uint64_t kThreadedIterationDivisions = std::uint64_t{1} << 19;
+constexpr std::uint64_t kIterationDivisionsPerThread = std::uint64_t{1} << 18;
+
+// Bytes per grid point (frequency, cosine, desired value, weight, error, the band of each point
+// while the grid is built, the search's four arrays) and per node (reference, node cosine,
+// weight, value, exponent, amplitude sample).
+constexpr std::uint64_t kBytesPerPoint = 5 * 8 + 4 + 4 * 4;
+constexpr std::uint64_t kBytesPerNode = 4 + 3 * 8 + 4 + 8;
+
+// A failure with one of the engine's texts.
+struct Failure {
+    const char* text;
+};
+
+// Memory or work above its bound: shown as an exhausted resource.
+struct AboveBound {};
+
+void ShowIteration(DesignReporter& reporter, std::int32_t k) {
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, k).ptr;
+    reporter.ShowProgress(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+// The amplitude's case factor at t / N, as the dialog's exchange forms it.
+double TapFactor(std::int32_t t, std::int32_t order, const RobustCase& c) {
+    const double length = order;
+    if (c.symmetric) {
+        return c.oddLength ? 1.0 : cos((t * kPi) / length);
+    }
+    return c.oddLength ? sin((t * kTwoPi) / length) : sin((t * kPi) / length);
+}
+
+// The order of the shorter design whose reference seeds this one: R / 2 functions, same case.
+std::int32_t HalfOrder(const RobustCase& c) {
+    const std::int32_t half = c.r / 2;
+    if (c.symmetric) {
+        return c.oddLength ? 2 * half - 1 : 2 * half;
+    }
+    return c.oddLength ? 2 * half + 1 : 2 * half;
+}
+
+// The work of one design: its grid and node storage within kMaxRobustWorkspaceBytes, its
+// divisions per iteration within kMaxRobustIterationDivisions.
+std::uint64_t CheckedDivisions(const RobustCase& c, std::int32_t order) {
+    const auto points = static_cast<std::uint64_t>(c.points);
+    const auto nodes = static_cast<std::uint64_t>(c.r) + 1;
+    const std::uint64_t bytes =
+        points * kBytesPerPoint + nodes * kBytesPerNode + static_cast<std::uint64_t>(order) * 8;
+    if (c.points >= (std::int64_t{1} << 31) || bytes > kMaxRobustWorkspaceBytes) {
+        throw AboveBound();
+    }
+    const std::uint64_t divisions = IterationDivisions(c.points, c.r);
+    if (divisions > kMaxRobustIterationDivisions) {
+        throw AboveBound();
+    }
+    return divisions;
+}
+
+// One design's exchange on its own grid.
+struct Exchange {
+    RobustGrid grid;
+    std::vector<std::int32_t> reference;
+    RobustInterpolant interpolant;
+    std::vector<double> error;
+    RobustSearchScratch scratch;
+};
+
+struct LoopEnd {
+    std::int32_t iterations = 0;
+    bool level = false;
+    bool stopped = false;
+};
+
+RobustErrorInputs ErrorInputsOf(Exchange& x) {
+    return {x.grid.end.data(),
+            x.grid.offset.data(),
+            x.grid.desired.data(),
+            x.grid.weight.data(),
+            x.interpolant.nodeEnd.data(),
+            x.interpolant.nodeOffset.data(),
+            x.interpolant.baryWeight.data(),
+            x.interpolant.nodeValue.data(),
+            x.error.data(),
+            static_cast<std::int32_t>(x.reference.size())};
+}
+
+// The exchange loop. reporter null: a shorter design, which shows nothing and stops as soon as
+// its error is flat.
+LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterations,
+                DesignReporter* reporter, DesignThreads& threads) {
+    LoopEnd end;
+    double lastDeviation = 0.0;
+    std::int32_t k = firstIteration;
+    for (; k < maxIterations; ++k) {
+        if (!SolveRobustInterpolation(x.grid, x.reference, x.interpolant, &stopRequested,
+                                      &threads)) {
+            end.stopped = true;
+            break;
+        }
+        const RobustEvaluation evaluation =
+            EvaluateRobust(ErrorInputsOf(x), x.grid.Size(), &stopRequested, &threads);
+        if (evaluation == RobustEvaluation::kZeroDivisor) {
+            throw Failure{kErrorEvaluationText};
+        }
+        if (evaluation == RobustEvaluation::kStopped) {
+            end.stopped = true;
+            break;
+        }
+        switch (FindRobustReference(x.grid, x.error, x.reference, x.scratch)) {
+            case RobustSearch::kFound:
+                break;
+            case RobustSearch::kTooFew:
+                throw Failure{kExtremalSearchText};
+            case RobustSearch::kNotANumber:
+                throw Failure{kErrorEvaluationText};
+        }
+        double smallest = std::fabs(x.error[x.reference[0]]);
+        double largest = smallest;
+        for (const std::int32_t i : x.reference) {
+            smallest = std::min(smallest, std::fabs(x.error[i]));
+            largest = std::max(largest, std::fabs(x.error[i]));
+        }
+        const double flatness = (largest - smallest) / largest;
+        const double deviation = std::fabs(x.interpolant.deviation);
+        if (flatness < kRobustLevel ||
+            (flatness < kRobustFlatness && (reporter == nullptr || deviation <= lastDeviation))) {
+            end.level = true;
+            break;
+        }
+        lastDeviation = deviation;
+        if (reporter != nullptr) {
+            ShowIteration(*reporter, k);
+        }
+        if (stopRequested.load(std::memory_order_relaxed)) {
+            end.stopped = true;
+            break;
+        }
+    }
+    end.iterations = k;
+    return end;
+}
+
+void Prepare(Exchange& x, const GeneralDesign& design, const RobustCase& c) {
+    BuildRobustGrid(design, c, x.grid);
+    x.reference.assign(static_cast<std::size_t>(c.r) + 1, 0);
+    x.error.assign(x.grid.freq.size(), 0.0);
+    x.scratch.Reserve(x.grid.freq.size());
+}
+
+// The reference frequencies of the design of half the length (itself seeded the same way when
+// long enough), run until its error is flat; empty when it fails.
+std::vector<double> HalfReference(const GeneralDesign& design, const RobustCase& c,
+                                  DesignThreads& threads);
+
+void SeedReference(Exchange& x, const GeneralDesign& design, const RobustCase& c,
+                   DesignThreads& threads) {
+    if (c.r > kScaledReferenceFunctions) {
+        const std::vector<double> half = HalfReference(design, c, threads);
+        if (!half.empty()) {
+            Prepare(x, design, c);
+            if (!ScaleReference(x.grid, half, x.reference)) {
+                throw Failure{kExtremalSearchText};
+            }
+            return;
+        }
+    }
+    Prepare(x, design, c);
+    if (!SpreadOverBands(x.grid, x.reference)) {
+        throw Failure{kExtremalSearchText};
+    }
+}
+
+std::vector<double> HalfReference(const GeneralDesign& design, const RobustCase& c,
+                                  DesignThreads& threads) {
+    GeneralDesign half = design;
+    half.order = HalfOrder(c);
+    const RobustCase hc = RobustCaseOf(half);
+    std::vector<double> freq;
+    try {
+        Exchange x;
+        SeedReference(x, half, hc, threads);
+        Iterate(x, 0, design.maxIterations, nullptr, threads);
+        freq.reserve(x.reference.size());
+        for (const std::int32_t i : x.reference) {
+            freq.push_back(x.grid.freq[i]);
+        }
+    } catch (const Failure&) {
+        freq.clear();
+    }
+    return freq;
+}
+
+// The largest |W D| over the grid: the weighted error of the zero filter.
+double ZeroFilterError(const RobustGrid& grid) {
+    double largest = 0.0;
+    for (std::size_t i = 0; i < grid.freq.size(); ++i) {
+        largest = std::max(largest, std::fabs(grid.weight[i] * grid.desired[i]));
+    }
+    return largest;
+}
+
+ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
+                      DesignReporter& reporter) {
+    ExchangeResult result;
+    result.path = DesignMethod::kRobust;
+    if (!RobustDesignValid(design) || taps.size() < static_cast<std::size_t>(design.order)) {
+        throw Failure{kInvalidEntryText};
+    }
+    const RobustCase c = RobustCaseOf(design);
+    const std::uint64_t divisions = CheckedDivisions(c, design.order);
+    DesignThreads threads(
+        ThreadsFor(divisions, kThreadedIterationDivisions, kIterationDivisionsPerThread));
+
+    Exchange x;
+    SeedReference(x, design, c, threads);
+    LoopEnd end = Iterate(x, 0, design.maxIterations, &reporter, threads);
+    for (std::int32_t round = 0; round < kEdgeRefinements && end.level; ++round) {
+        SolveRobustInterpolation(x.grid, x.reference, x.interpolant, nullptr, &threads);
+        if (!RefineBandEnds(design, c, x.interpolant, x.grid, x.reference, &threads)) {
+            break;
+        }
+        x.error.assign(x.grid.freq.size(), 0.0);
+        x.scratch.Reserve(x.grid.freq.size());
+        end = Iterate(x, end.iterations, design.maxIterations, &reporter, threads);
+    }
+    SolveRobustInterpolation(x.grid, x.reference, x.interpolant, nullptr, &threads);
+
+    const std::int32_t order = design.order;
+    const double length = order;
+    const std::int32_t samples = order / 2 + 1;
+    std::vector<double> sampleEnd(static_cast<std::size_t>(samples));
+    std::vector<double> sampleOffset(static_cast<std::size_t>(samples));
+    std::vector<double> sample(static_cast<std::size_t>(samples));
+    for (std::int32_t t = 0; t < samples; ++t) {
+        const RobustAbscissa a = RobustAbscissaOf(t / length);
+        sampleEnd[t] = a.end;
+        sampleOffset[t] = a.offset;
+    }
+    RobustErrorInputs in = ErrorInputsOf(x);
+    in.gridEnd = sampleEnd.data();
+    in.gridOffset = sampleOffset.data();
+    in.desired = nullptr;
+    in.weight = nullptr;
+    in.error = sample.data();
+    if (EvaluateRobust(in, samples, nullptr, &threads) != RobustEvaluation::kDone) {
+        throw Failure{kAmplitudeText};
+    }
+    for (std::int32_t t = 0; t < samples; ++t) {
+        sample[t] = sample[t] * TapFactor(t, order, c);
+    }
+    SampleImpulseResponse(order, sample, c.symmetric, taps, &threads);
+
+    result.designed = true;
+    result.deviation = std::fabs(x.interpolant.deviation);
+    result.iterations = end.iterations;
+    const bool tapsFinite =
+        std::all_of(taps.begin(), taps.begin() + order, [](double h) { return std::isfinite(h); });
+    const bool broken = !tapsFinite || !(result.deviation <= ZeroFilterError(x.grid));
+    if (end.stopped) {
+        result.outcome = ExchangeOutcome::kStopped;
+    } else if (!end.level) {
+        result.outcome = ExchangeOutcome::kIterationLimit;
+    } else {
+        result.outcome = broken ? ExchangeOutcome::kBroken : ExchangeOutcome::kLevel;
+    }
+    if (broken && result.outcome == ExchangeOutcome::kStopped) {
+        result.outcome = ExchangeOutcome::kBroken;
+    }
+    result.text =
+        result.outcome == ExchangeOutcome::kLevel || result.outcome == ExchangeOutcome::kStopped
+            ? kOkText
+            : kMayBeBadText;
+    return result;
+}
+
+ExchangeResult Failed(const char* text) {
+    ExchangeResult result;
+    result.outcome = ExchangeOutcome::kFailed;
+    result.text = text;
+    result.path = DesignMethod::kRobust;
+    return result;
+}
+
+}  // namespace
+
+ExchangeResult RunRobustExchange(std::span<double> taps, const GeneralDesign& design,
+                                 DesignReporter& reporter) {
+    stopRequested.store(false, std::memory_order_relaxed);
+    try {
+        return Design(taps, design, reporter);
+    } catch (const Failure& failure) {
+        return Failed(failure.text);
+    } catch (...) {
+        return Failed(kOtherFailureText);
+    }
+}
+
+}  // namespace zarni::design

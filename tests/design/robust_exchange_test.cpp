@@ -1,0 +1,218 @@
+// The robust exchange designs what the dialog's exchange designs, with the same deviation, and the
+// designs the dialog's exchange fails; its taps are checked from the taps alone (CertifyTaps).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "design/certificate.h"
+#include "design/design_threads.h"
+#include "design/error_path.h"
+#include "design/failure_texts.h"
+#include "design/general_from_settings.h"
+#include "design/robust_exchange.h"
+#include "design/silent_reporter.h"
+#include "design/stop_request.h"
+#include "design_examples.h"
+#include "recording_reporter.h"
+#include "robust_designs.h"
+
+namespace zarni::design {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// The deviation of one grid's optimum, found by two exchanges that both level to 1e-4.
+constexpr double kSameDeviation = 1e-6;
+
+struct Designed {
+    ExchangeResult result;
+    std::vector<double> taps;
+    std::vector<std::string> calls;
+};
+
+Designed Design(const GeneralDesign& design) {
+    Designed d;
+    d.taps.assign(static_cast<std::size_t>(std::max(design.order, 0)), kNaN);
+    testing::RecordingReporter reporter;
+    d.result = RunRobustExchange(d.taps, design, reporter);
+    d.calls = reporter.calls;
+    return d;
+}
+
+// A levelled design whose taps pass the certificate, with only the iteration numbers shown.
+void ExpectCertified(const GeneralDesign& design, const std::string& name) {
+    SCOPED_TRACE(name + ", " + std::to_string(design.order) + " taps");
+    const Designed d = Design(design);
+    EXPECT_EQ(d.result.outcome, ExchangeOutcome::kLevel) << d.result.text;
+    EXPECT_STREQ(d.result.text, "OK..");
+    EXPECT_TRUE(d.result.designed);
+    EXPECT_EQ(d.result.path, DesignMethod::kRobust);
+    ASSERT_EQ(static_cast<int>(d.calls.size()), d.result.iterations);
+    for (int k = 0; k < d.result.iterations; ++k) {
+        EXPECT_EQ(d.calls[k], "progress:" + std::to_string(k));
+    }
+    const Certificate c = CertifyTaps(d.taps, design, d.result.deviation);
+    EXPECT_TRUE(c.passed) << "largest " << c.largestError << " deviation " << d.result.deviation
+                          << " alternations " << c.alternations;
+}
+
+TEST(RobustExchangeTest, DesignsOfTheDialogKeepTheirDeviation) {
+    for (const testing::DesignExample& example : testing::DesignExamples()) {
+        const testing::DesignOutcome specified = testing::RunExample(example.settings);
+        if (specified.result.outcome != ExchangeOutcome::kLevel) {
+            continue;
+        }
+        SCOPED_TRACE(example.name);
+        const GeneralDesign design = GeneralFromSettings(example.settings);
+        ExpectCertified(design, example.name);
+        const Designed d = Design(design);
+        EXPECT_NEAR(d.result.deviation, specified.result.deviation,
+                    kSameDeviation * specified.result.deviation);
+    }
+}
+
+TEST(RobustExchangeTest, DesignsTheDialogFails) {
+    for (const testing::RobustExample& example : testing::HardDesigns()) {
+        ExpectCertified(example.design, example.name);
+    }
+}
+
+TEST(RobustExchangeTest, RandomMultibandDesigns) {
+    for (const testing::RobustExample& example : testing::RandomDesigns(40)) {
+        ExpectCertified(example.design, example.name);
+    }
+}
+
+TEST(RobustExchangeTest, LongLowPass) {
+    ExpectCertified(testing::NarrowLowPass(4095), "low-pass 3/N");
+#ifdef NDEBUG
+    // A second in an optimised build; far longer in a build with checks.
+    ExpectCertified(testing::NarrowLowPass(8191), "low-pass 3/N");
+#endif
+}
+
+TEST(RobustExchangeTest, SameBitsOnEveryPathAndThreadCount) {
+    const GeneralDesign design = testing::NarrowLowPass(1023);
+    const Designed reference = Design(design);
+    ASSERT_EQ(reference.result.outcome, ExchangeOutcome::kLevel);
+    for (const ErrorPath path :
+         {ErrorPath::kScalar, ErrorPath::kSse2, ErrorPath::kAvx2, ErrorPath::kAvx512}) {
+        if (!ErrorPathSupported(path)) {
+            continue;
+        }
+        ForceErrorPath(path);
+        for (const int threads : {1, 3, kMaxDesignThreads}) {
+            LimitDesignThreads(threads);
+            const Designed d = Design(design);
+            EXPECT_EQ(std::memcmp(d.taps.data(), reference.taps.data(),
+                                  reference.taps.size() * sizeof(double)),
+                      0)
+                << "path " << static_cast<int>(path) << ", " << threads << " threads";
+            EXPECT_EQ(d.result.iterations, reference.result.iterations);
+        }
+    }
+    UnforceErrorPath();
+    LimitDesignThreads(kMaxDesignThreads);
+}
+
+TEST(RobustExchangeTest, IterationLimit) {
+    GeneralDesign design = testing::NarrowLowPass(1023);
+    design.maxIterations = 2;
+    const Designed d = Design(design);
+    EXPECT_EQ(d.result.outcome, ExchangeOutcome::kIterationLimit);
+    EXPECT_STREQ(d.result.text, "Results may be bad.");
+    EXPECT_TRUE(d.result.designed);
+    EXPECT_EQ(d.result.iterations, 2);
+    EXPECT_EQ(d.calls, (std::vector<std::string>{"progress:0", "progress:1"}));
+    EXPECT_TRUE(std::isfinite(d.taps[511]));
+}
+
+TEST(RobustExchangeTest, StopRequestEndsWithDesignedTaps) {
+    stopRequested.store(true);  // cleared when the design starts
+    GeneralDesign design = testing::NarrowLowPass(1023);
+    std::vector<double> taps(1023, kNaN);
+    testing::RecordingReporter reporter;
+    reporter.onProgress = [](std::string_view text) {
+        if (text == "1") {
+            stopRequested.store(true);
+        }
+    };
+    const ExchangeResult r = RunRobustExchange(taps, design, reporter);
+    EXPECT_EQ(r.outcome, ExchangeOutcome::kStopped);
+    EXPECT_STREQ(r.text, "OK..");
+    EXPECT_TRUE(r.designed);
+    EXPECT_EQ(r.iterations, 1);
+    EXPECT_EQ(reporter.calls, (std::vector<std::string>{"progress:0", "progress:1"}));
+    for (const double h : taps) {
+        ASSERT_TRUE(std::isfinite(h));
+    }
+    stopRequested.store(false);
+}
+
+TEST(RobustExchangeTest, InvalidDesignsAreRefused) {
+    const GeneralDesign good = testing::LowPass(31, 0.2, 0.3);
+    struct Case {
+        const char* name;
+        void (*spoil)(GeneralDesign&);
+    };
+    const Case cases[] = {
+        {"order 0", [](GeneralDesign& d) { d.order = 0; }},
+        {"antisymmetric order 1",
+         [](GeneralDesign& d) {
+             d.symmetric = false;
+             d.order = 1;
+         }},
+        {"no band", [](GeneralDesign& d) { d.bands.clear(); }},
+        {"bands out of order", [](GeneralDesign& d) { std::swap(d.bands[0], d.bands[1]); }},
+        {"overlapping bands", [](GeneralDesign& d) { d.bands[1].lower = 0.1; }},
+        {"touching bands", [](GeneralDesign& d) { d.bands[1].lower = 0.2; }},
+        {"empty band", [](GeneralDesign& d) { d.bands[0].upper = 0.0; }},
+        {"negative edge", [](GeneralDesign& d) { d.bands[0].lower = -0.1; }},
+        {"edge above 0.5", [](GeneralDesign& d) { d.bands[1].upper = 0.6; }},
+        {"edge not a number", [](GeneralDesign& d) { d.bands[0].upper = kNaN; }},
+        {"desired not finite", [](GeneralDesign& d) { d.bands[0].desired = kInf; }},
+        {"weight 0", [](GeneralDesign& d) { d.bands[0].weight = 0.0; }},
+        {"weight negative", [](GeneralDesign& d) { d.bands[0].weight = -1.0; }},
+        {"weight not a number", [](GeneralDesign& d) { d.bands[1].weight = kNaN; }},
+        {"density 1", [](GeneralDesign& d) { d.gridDensity = 1; }},
+        {"no iteration", [](GeneralDesign& d) { d.maxIterations = 0; }},
+        {"unknown form", [](GeneralDesign& d) { d.form = static_cast<BandForm>(7); }},
+    };
+    for (const Case& c : cases) {
+        GeneralDesign d = good;
+        c.spoil(d);
+        const Designed r = Design(d);
+        EXPECT_EQ(r.result.outcome, ExchangeOutcome::kFailed) << c.name;
+        EXPECT_STREQ(r.result.text, kInvalidEntryText) << c.name;
+        EXPECT_FALSE(r.result.designed) << c.name;
+        EXPECT_TRUE(r.calls.empty()) << c.name;
+    }
+    // Taps shorter than the filter.
+    std::vector<double> taps(30);
+    SilentReporter silent;
+    EXPECT_STREQ(RunRobustExchange(taps, good, silent).text, kInvalidEntryText);
+}
+
+TEST(RobustExchangeTest, BoundsAndTooFewPoints) {
+    // Far above the memory bound (2^29 grid points), and above the work bound alone (32767 taps
+    // at density 64: 1.7e10 divisions per iteration in 100 MB): refused before anything is sized.
+    for (const GeneralDesign& d :
+         {testing::LowPass(1023, 0.2, 0.3, 1 << 20), testing::LowPass(32767, 0.2, 0.3, 64)}) {
+        const Designed above = Design(d);
+        EXPECT_EQ(above.result.outcome, ExchangeOutcome::kFailed);
+        EXPECT_STREQ(above.result.text, kOtherFailureText);
+        EXPECT_TRUE(above.calls.empty());
+    }
+    // A band far narrower than the filter can resolve leaves fewer grid points than nodes.
+    GeneralDesign narrow;
+    narrow.order = 101;
+    narrow.bands = {{0.1, 0.1001, 1.0, 1.0}};
+    EXPECT_STREQ(Design(narrow).result.text, kExtremalSearchText);
+}
+
+}  // namespace
+}  // namespace zarni::design
