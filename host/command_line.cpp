@@ -7,71 +7,89 @@
 
 #include "analysis/freqz.h"
 #include "design/design_settings.h"
+#include "host_abi.h"
 
 namespace zarni::host {
 namespace {
 
 constexpr std::int32_t kLargestCount = 1 << 24;
+constexpr char kWriteFileWithPath[] = "--write-file=";
 
 constexpr char kUsage[] =
     "usage: zarni-host [options] [MODULE]\n"
     "Designs a linear-phase FIR filter with the Zarni module, working its dialog as a person\n"
-    "would: each value is typed into its field and committed with Enter, so the fields' limits\n"
-    "and rules apply; then \"Update\" is pressed. Defaults are the plug-in's own (75 taps,\n"
-    "stop band 0-5000 Hz, pass band 9000 Hz to Nyquist, 44100 Hz). MODULE defaults to the\n"
-    "module beside this program.\n"
+    "would: each value is typed into its field and committed with Enter, then \"Update\" is\n"
+    "pressed. A value the dialog would not take as given (a field would clamp, round or pin it)\n"
+    "is refused before anything is typed. Defaults are the plug-in's own (75 taps, stop band\n"
+    "0-5000 Hz, pass band 9000 Hz to Nyquist, 44100 Hz). MODULE defaults to the module beside\n"
+    "this program.\n"
     "\n"
     "Host:\n"
     "  --rate HZ              the host's sample rate (44100)\n"
     "  --buffer N             the host's play-buffer length in samples (512)\n"
-    "Design:\n"
-    "  --order N|auto         number of taps; auto: the shortest length that meets --ripple\n"
+    "  --method M             auto|specified|robust: the exchange the module runs (auto: the\n"
+    "                         dialog's exchange, the robust one where it fails)\n"
+    "Design (the dialog's fields and their limits):\n"
+    "  --order N|auto         number of taps, a whole number from 1; auto: the shortest length\n"
+    "                         that meets --ripple\n"
     "  --ripple DB,...        with --order auto, one figure per band: the pass-band ripple\n"
     "                         allowed or the stop-band attenuation required, in dB; the\n"
     "                         weights follow from the figures (multiband only)\n"
     "  --type T               multiband|differentiator|hilbert, or 1|2|3\n"
     "  --bands N              number of bands, 1 to 5\n"
-    "  --density N            grid density\n"
-    "  --edges HZ,...         band edges in Hz, band 1's lower edge first (2 per band; the\n"
-    "                         first is always 0 and the last is pinned to Nyquist)\n"
-    "  --desired V,...        desired value of each band\n"
-    "  --weights V,...        weight of each band\n"
+    "  --density N            grid density, a whole number from 2\n"
+    "  --edges HZ,...         two edges per band in Hz, rising; the first is 0, and with two\n"
+    "                         or more bands the last is the Nyquist frequency (rate / 2)\n"
+    "  --desired V,...        one per band: 0 or 1 for a multiband filter, a whole number\n"
+    "                         from 0 for a differentiator or Hilbert transformer\n"
+    "  --weights V,...        one per band, from 1 (multiband only: the other types weight\n"
+    "                         each band by 1 / desired)\n"
     "  --no-update            do not press \"Update\"\n"
     "Output:\n"
-    "  --write-file [PATH]    tick \"write file\"; PATH is chosen through \"Set Path\"\n"
+    "  --write-file[=PATH]    tick \"write file\"; PATH is chosen through \"Set Path\"\n"
     "                         (default: IROut.txt in the current directory)\n"
+    "  --write-wav FILE       the taps as a mono 32-bit float WAV file at the rate\n"
     "  --plot FILE.png        open the plot panel and save the plot window's image\n"
     "  --print                print the coefficients the host pulls through Process\n"
-    "  --hex                  print them as exact bit patterns instead of %23.20f\n"
+    "  --format F             text|hex|c|csv|json: the printed taps as %23.20f lines, exact\n"
+    "                         bit patterns, a C array, CSV with a header, or JSON (text)\n"
+    "  --hex                  the same as --format hex\n"
     "  --json                 one JSON object on stdout: settings, outcome texts, iterations,\n"
     "                         ripple report, length search, taps (hex and decimal)\n"
-    "  --response FILE        the magnitude response as a 1200x700 .png or .svg image\n"
+    "  --response FILE        the response as a .png or .svg image: magnitude with the bands,\n"
+    "                         the pass bands zoomed, group delay and impulse response\n"
     "  --freqz N              N lines \"Hz dB phase\" from 0 Hz to Nyquist on stdout\n"
     "  --save-state FILE      save the instance's state to FILE\n"
     "  --load-state FILE      load the instance's state from FILE first\n"
     "  --length-mode M        playbuffer|varlen: the stream length announced to the host\n"
-    "  --length N             the VarLen stream length\n"
+    "  --length N             the VarLen stream length, 2 to 999999\n"
     "  --describe             name, effect code, pins and their formats\n"
     "  --pull-play            one Process call in the play-buffer format\n"
     "  --pull-varlen N        one Process call in the variable-length format, capacity N\n"
+    "  --quiet                no progress on stderr\n"
     "  --help                 this text\n"
     "\n"
-    "Exit status: 0 design finished (\"OK..\"), 3 \"Results may be bad.\", 4 edges rejected or\n"
-    "design failed (the status text goes to stderr) or no length met --ripple, 2 bad option,\n"
-    "1 the module failed. After every finished design a ripple report goes to stderr.\n"
+    "Exit status: 0 design finished (\"OK..\"); 1 the module failed; 2 a bad option or a value\n"
+    "the dialog would not take; 3 \"Results may be bad.\" or a band missed by far (a hint\n"
+    "names the cause); 4 edges rejected, design failed or no length met --ripple; 5 a file\n"
+    "could not be written; 130 stopped by Ctrl-C (the taps and report of the stopped run are\n"
+    "still given). After every finished design a ripple report goes to stderr.\n"
+    "Filters the dialog cannot express (other gains, more bands, a first edge above 0, a true\n"
+    "differentiator) are designed with the design library or its Python module.\n"
     "\n"
     "Examples:\n"
     "  zarni-host --print                                   the default high-pass\n"
     "  zarni-host --order 101 --edges 0,4000,6000,22050 --desired 1,0 --print   low-pass\n"
     "  zarni-host --bands 3 --edges 0,3000,5000,8000,10000,22050 --desired 0,1,0 \\\n"
-    "             --plot bandpass.png                       band-pass\n"
-    "  zarni-host --type differentiator --bands 1 --order 32 --edges 0,22050 --desired 1\n"
-    "  zarni-host --type hilbert --bands 1 --order 63 --edges 500,21550 --desired 1\n"
-    "  zarni-host --write-file /tmp/coefficients.txt --save-state design.state\n"
+    "             --response bandpass.svg                   band-pass\n"
+    "  zarni-host --type hilbert --bands 2 --order 64 --edges 0,20,1000,22050 --desired 0,1\n"
+    "                                                       90-degree shifter above 1 kHz\n"
+    "  zarni-host --write-file=/tmp/coefficients.txt --save-state design.state\n"
     "  zarni-host --edges 0,4410,5733,22050 --desired 1,0 --order auto --ripple 0.05,75\n"
     "                                                       shortest low-pass for the figures\n"
+    "  zarni-host --format c --print > taps.h               the taps as a C array\n"
+    "  zarni-host --write-wav taps.wav                      for a convolution engine\n"
     "  zarni-host --json > design.json                      the default design for scripts\n"
-    "  zarni-host --response response.svg                   a readable response\n"
     "  zarni-host --freqz 512 > response.txt                points for plotting elsewhere\n";
 
 bool ParseCount(const char* text, std::int32_t& value) {
@@ -134,7 +152,37 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--pull-play") {
             options.pullPlay = true;
         } else if (arg == "--hex") {
-            options.hex = true;
+            options.format = TapFormat::kHex;
+        } else if (arg == "--quiet") {
+            options.quiet = true;
+        } else if (arg == "--format") {
+            const char* v = value();
+            const std::string_view f = v != nullptr ? v : "";
+            if (f == "text") {
+                options.format = TapFormat::kText;
+            } else if (f == "hex") {
+                options.format = TapFormat::kHex;
+            } else if (f == "c") {
+                options.format = TapFormat::kC;
+            } else if (f == "csv") {
+                options.format = TapFormat::kCsv;
+            } else if (f == "json") {
+                options.format = TapFormat::kJson;
+            } else {
+                return bad("text, hex, c, csv or json");
+            }
+        } else if (arg == "--method") {
+            const char* v = value();
+            const std::string_view m = v != nullptr ? v : "";
+            if (m == "auto") {
+                options.method = kMethodAuto;
+            } else if (m == "specified") {
+                options.method = kMethodSpecified;
+            } else if (m == "robust") {
+                options.method = kMethodRobust;
+            } else {
+                return bad("auto, specified or robust");
+            }
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--print") {
@@ -216,11 +264,16 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             }
         } else if (arg == "--write-file") {
             options.writeFile = true;
-            if (hasValue && argv[i + 1][0] != '-') {
-                options.writePath = argv[++i];
+        } else if (arg.rfind(kWriteFileWithPath, 0) == 0) {
+            // The path only with "=": a word after the option may be the module.
+            options.writeFile = true;
+            options.writePath = arg.substr(std::strlen(kWriteFileWithPath));
+            if (options.writePath->empty()) {
+                error = "zarni-host: --write-file=PATH takes a file name";
+                return false;
             }
         } else if (arg == "--plot" || arg == "--response" || arg == "--save-state" ||
-                   arg == "--load-state") {
+                   arg == "--load-state" || arg == "--write-wav") {
             const char* v = value();
             if (v == nullptr || *v == '\0') {
                 return bad("a file name");
@@ -228,6 +281,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             std::optional<std::string>& file = arg == "--plot"         ? options.plotFile
                                                : arg == "--response"   ? options.responseFile
                                                : arg == "--save-state" ? options.saveState
+                                               : arg == "--write-wav"  ? options.wavFile
                                                                        : options.loadState;
             file = v;
         } else if (arg == "--length-mode") {

@@ -7,6 +7,9 @@
 
 namespace zarni::host {
 
+// How the printed taps are written: "%23.20f" lines, bit patterns, a C array, CSV or JSON.
+enum class TapFormat { kText, kHex, kC, kCsv, kJson };
+
 // What a zarni-host run was asked to do. Values a person would type into the dialog stay text:
 // the dialog's own fields read, clamp and show them.
 struct Options {
@@ -23,14 +26,17 @@ struct Options {
     std::vector<std::string> desired;
     std::vector<std::string> weights;
     bool writeFile = false;
-    std::optional<std::string> writePath;  // through "Set Path"
+    std::optional<std::string> writePath;  // --write-file=PATH, chosen through "Set Path"
+    std::optional<std::string> wavFile;    // --write-wav: the taps as a mono float WAV file
     std::optional<std::string> plotFile;
     std::optional<std::string> saveState;
     std::optional<std::string> loadState;
     std::optional<std::int32_t> lengthMode;  // list item: 0 "PlayBuffer", 1 "VarLen"
     std::optional<std::string> length;
     bool print = false;
-    bool hex = false;
+    TapFormat format = TapFormat::kText;  // of the printed taps
+    bool quiet = false;                   // no progress on stderr
+    std::int32_t method = 0;              // kMethodAuto, kMethodSpecified or kMethodRobust
     bool describe = false;
     bool design = true;  // press "Update"
     bool pullPlay = false;

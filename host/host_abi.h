@@ -150,4 +150,40 @@ inline constexpr std::int32_t kCodeOutputCount = 130;
 inline constexpr std::int32_t kCodeBeginUpdate = 131;
 inline constexpr std::int32_t kCodeEndUpdate = 132;
 
+// The design channel of a host that knows the module: the method a design run asks for (answered
+// 1 + kMethod..., 0 when the host does not know the code) and the result record it sends after
+// the exchange, only to a host that answered.
+inline constexpr std::int32_t kCodeDesignMethod = 0x5A01;
+inline constexpr std::int32_t kCodeDesignResult = 0x5A02;
+
+inline constexpr std::int32_t kMethodAuto = 0;       // specified, robust where it fails
+inline constexpr std::int32_t kMethodSpecified = 1;  // the dialog engine's exchange alone
+inline constexpr std::int32_t kMethodRobust = 2;     // the robust exchange alone
+
+// How the exchange ended, in the record.
+inline constexpr std::int32_t kOutcomeLevel = 0;
+inline constexpr std::int32_t kOutcomeStopped = 1;
+inline constexpr std::int32_t kOutcomeIterationLimit = 2;
+inline constexpr std::int32_t kOutcomeBroken = 3;
+inline constexpr std::int32_t kOutcomeFailed = 4;
+
+// The path that designed the taps, in the record.
+inline constexpr std::int32_t kPathSpecified = 1;
+inline constexpr std::int32_t kPathRobust = 2;
+
+// The record of code kCodeDesignResult, little-endian; the host copies it during the call.
+struct DesignResultRecord {
+    std::int32_t size = 0;        // 32
+    std::int32_t designed = 0;    // 1: the taps were designed (also stopped or at the limit)
+    std::int32_t iterations = 0;  // exchange iterations of the path that designed the taps
+    std::int32_t outcome = 0;     // kOutcome...
+    double deviation = 0;         // |delta| of that path
+    std::int32_t path = 0;        // kPath...
+    std::int32_t fellBack = 0;    // 1: the robust path ran after the specified one failed
+};
+
+static_assert(sizeof(DesignResultRecord) == 32);
+static_assert(offsetof(DesignResultRecord, deviation) == 16);
+static_assert(offsetof(DesignResultRecord, path) == 24);
+
 }  // namespace zarni::host

@@ -96,7 +96,7 @@ std::unique_ptr<Instance> Host::Create(std::int32_t hostValueA, std::int32_t hos
     return std::make_unique<Instance>(*this, raw);
 }
 
-std::int32_t Host::Serve(void*, std::int32_t code, std::int32_t a, std::intptr_t b) {
+std::int32_t Host::Serve(void* instance, std::int32_t code, std::int32_t a, std::intptr_t b) {
     Request request{code, a, b, false, {}};
     if ((code == kCodeSetInputPin || code == kCodeSetOutputPin) && b != 0) {
         request.hasPin = true;
@@ -151,6 +151,17 @@ std::int32_t Host::Serve(void*, std::int32_t code, std::int32_t a, std::intptr_t
         case kCodeEndUpdate:
             inUpdate_ = false;
             return 0;
+        case kCodeDesignMethod:
+            return knowsDesignChannel ? 1 + designMethod.load() : 0;
+        case kCodeDesignResult:
+            if (knowsDesignChannel && bytes != nullptr &&
+                a >= static_cast<std::int32_t>(sizeof(DesignResultRecord))) {
+                DesignResultRecord record;
+                std::memcpy(&record, bytes, sizeof(record));
+                std::lock_guard lock(mutex_);
+                results_[instance] = record;
+            }
+            return 0;
         default:
             return 0;
     }
@@ -159,6 +170,20 @@ std::int32_t Host::Serve(void*, std::int32_t code, std::int32_t a, std::intptr_t
 void Host::RecordFault(std::string fault) {
     std::lock_guard lock(mutex_);
     faults_.push_back(std::move(fault));
+}
+
+std::optional<DesignResultRecord> Host::LastDesignResult(const void* instance) const {
+    std::lock_guard lock(mutex_);
+    const auto it = results_.find(instance);
+    if (it == results_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void Host::ForgetDesignResult(const void* instance) {
+    std::lock_guard lock(mutex_);
+    results_.erase(instance);
 }
 
 std::vector<Request> Host::Log() const {
@@ -221,8 +246,17 @@ platform::NativeWindow Instance::Editor() {
     return platform::NativeWindow{reinterpret_cast<void*>(Call(Slot::GetEditorWindow, {}))};
 }
 
+std::optional<DesignResultRecord> Instance::LastDesignResult() const {
+    return host_->LastDesignResult(raw_);
+}
+
+void Instance::ForgetDesignResult() {
+    host_->ForgetDesignResult(raw_);
+}
+
 void Instance::Destroy() {
     Call(Slot::Destroy, {1});
+    host_->ForgetDesignResult(raw_);
     {
         std::lock_guard lock(registryMutex);
         registry.erase(raw_);

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -64,6 +66,10 @@ class Instance {
     // The dialog's window as slot 13 hands it out; null when the instance has none.
     platform::NativeWindow Editor();
 
+    // The last design result record this instance sent; empty before the first or after Forget.
+    std::optional<DesignResultRecord> LastDesignResult() const;
+    void ForgetDesignResult();
+
   private:
     Host* host_;
     void* raw_;
@@ -87,6 +93,11 @@ class Host {
     std::atomic<std::int32_t> inputCount{1};
     std::atomic<std::int32_t> outputCount{1};
     PinRecord pinZero;  // flags and length code 9 reports
+    // The design channel: whether the host knows its codes (by default it answers 0, as a host of
+    // the plain interface does) and the method it answers, kMethodAuto, kMethodSpecified or
+    // kMethodRobust.
+    std::atomic<bool> knowsDesignChannel{false};
+    std::atomic<std::int32_t> designMethod{kMethodAuto};
 
     // The saved state: code 13 appends, code 14 reads on from readPosition.
     std::vector<std::uint8_t> savedState;
@@ -104,6 +115,10 @@ class Host {
     void RecordFault(std::string fault);
     bool InUpdate() const { return inUpdate_.load(); }
 
+    // The last design result record of an instance, kept from its kCodeDesignResult request.
+    std::optional<DesignResultRecord> LastDesignResult(const void* instance) const;
+    void ForgetDesignResult(const void* instance);
+
   private:
     explicit Host(std::unique_ptr<platform::LoadedModule> module);
 
@@ -111,9 +126,10 @@ class Host {
     void* getInfoEffect_ = nullptr;
     void* loadEffect_ = nullptr;
     std::atomic<bool> inUpdate_{false};
-    mutable std::mutex mutex_;  // guards log_ and faults_
+    mutable std::mutex mutex_;  // guards log_, faults_ and results_
     std::vector<Request> log_;
     std::vector<std::string> faults_;
+    std::map<const void*, DesignResultRecord> results_;
 };
 
 }  // namespace zarni::host

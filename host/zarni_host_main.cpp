@@ -1,5 +1,6 @@
 // zarni-host: designs a filter with the module, working its dialog as a person would.
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -9,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "analysis/band_misses.h"
 #include "analysis/freqz.h"
 #include "analysis/json_writer.h"
 #include "analysis/length_search.h"
 #include "analysis/report_json.h"
 #include "analysis/report_text.h"
 #include "analysis/ripple_report.h"
-#include "coefficient_text.h"
 #include "command_line.h"
-#include "engine_deviation.h"
+#include "design/sample_rate_units.h"
+#include "option_rules.h"
 #include "platform/loader.h"
 #include "platform/terminal.h"
 #include "platform/ui_driver.h"
@@ -26,6 +28,9 @@
 #include "reference_host.h"
 #include "response_output.h"
 #include "state_design.h"
+#include "status_hints.h"
+#include "tap_text.h"
+#include "wav_file.h"
 
 namespace {
 
@@ -36,13 +41,16 @@ using zarni::host::Options;
 using zarni::host::PinRecord;
 using zarni::host::Slot;
 using zarni::host::StateDesign;
+using zarni::host::StatusHint;
 using zarni::platform::NativeWindow;
 
 constexpr int kExitFinished = 0;
 constexpr int kExitModuleFailed = 1;
 constexpr int kExitBadOption = 2;
-constexpr int kExitMayBeBad = 3;
+constexpr int kExitMayBeBad = 3;  // also a band missed by far
 constexpr int kExitFailed = 4;
+constexpr int kExitFileFailed = 5;
+constexpr int kExitStopped = 130;  // as a shell reports a program ended by Ctrl-C
 
 // The controls of the module's dialog, as a person finds them.
 constexpr std::int32_t kLengthModeList = 6000;
@@ -70,8 +78,6 @@ constexpr char kMayBeBadText[] = "Results may be bad.";
 constexpr int kPinNameBytes = 64;
 constexpr std::int32_t kDirectionInput = 0;
 constexpr std::int32_t kDirectionOutput = 1;
-// The most coefficients a saved state or a print pulls: what a 32-bit host can hold.
-constexpr std::int32_t kLargestPrint = 1 << 22;
 
 // Iteration numbers the progress field shows have fewer digits than this.
 constexpr std::size_t kIterationDigits = 10;
@@ -86,6 +92,7 @@ void OnInterrupt(int) {
 // the dialog stops a design with.
 struct ProgressView {
     NativeWindow dialog;
+    bool quiet = false;
     bool terminal = false;
     bool stopSent = false;
     bool shown = false;
@@ -96,12 +103,13 @@ struct ProgressView {
         if (id != kProgressText) {
             return;
         }
-        if (view->terminal) {
+        if (view->quiet) {
+        } else if (view->terminal) {
             std::fprintf(stderr, "\riteration %-6s", text.c_str());
+            view->shown = true;
         } else {
             std::fprintf(stderr, "progress: %s\n", text.c_str());
         }
-        view->shown = true;
         if (!text.empty() && text.size() < kIterationDigits &&
             std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             view->lastIteration = std::stoi(text);
@@ -141,12 +149,15 @@ void Enter(NativeWindow dialog, std::int32_t id, const std::string& text) {
     driver::PressKey(dialog, zarni::platform::kKeyReturn);
 }
 
+// The values of enabled fields are typed; a disabled field holds what the option rules checked
+// it must hold (the first edge, a pinned last edge), or the instance's rules differ from them.
 void EnterList(NativeWindow dialog, const std::vector<std::string>& values, const std::int32_t* ids,
                const char* what) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (driver::Enabled(dialog, ids[i])) {
             Enter(dialog, ids[i], values[i]);
-        } else if (driver::Text(dialog, ids[i]) != values[i]) {
+        } else if (std::strtod(driver::Text(dialog, ids[i]).c_str(), nullptr) !=
+                   std::strtod(values[i].c_str(), nullptr)) {
             std::fprintf(stderr, "zarni-host: %s %zu is fixed at \"%s\" here; %s not typed\n", what,
                          i + 1, driver::Text(dialog, ids[i]).c_str(), values[i].c_str());
         }
@@ -188,6 +199,7 @@ struct DesignOutcome {
     int exit = kExitFinished;  // the exit status the outcome calls for
     bool stopped = false;      // by Ctrl-C
     std::optional<std::int32_t> lastIteration;
+    std::optional<zarni::host::DesignResultRecord> result;  // what the run reported, if it did
 };
 
 DesignOutcome Ending(int exit) {
@@ -200,37 +212,52 @@ bool Finished(int exit) {
     return exit == kExitFinished || exit == kExitMayBeBad;
 }
 
-// Presses "Update" and reports.
-DesignOutcome Design(NativeWindow dialog) {
+// Presses "Update"; with talk, says what the run's texts are. A failure text is followed by a
+// short hint of what it means here.
+DesignOutcome Design(Instance& instance, NativeWindow dialog, bool quiet, bool talk) {
     ProgressView view;
     view.dialog = dialog;
+    view.quiet = quiet;
     view.terminal = zarni::platform::IsTerminal(stderr);
     driver::WatchTexts(dialog, &ProgressView::Watch, &view);
     interrupted = 0;
+    instance.ForgetDesignResult();
     const auto previous = std::signal(SIGINT, OnInterrupt);
     driver::Click(dialog, kUpdateButton);
     std::signal(SIGINT, previous);
     driver::WatchTexts(dialog, nullptr, nullptr);
-    if (view.terminal && view.shown) {
+    if (view.shown) {
         std::fputc('\n', stderr);
     }
     const std::string status = driver::Text(dialog, kStatusText);
-    std::fprintf(stderr, "status: %s\nrun: %s\npath: %s\n", status.c_str(),
-                 driver::Text(dialog, kRunStateText).c_str(),
-                 driver::Text(dialog, kPathBox).c_str());
-    if (view.stopSent) {
-        std::fprintf(stderr, "zarni-host: stopped by Ctrl-C\n");
-    }
     DesignOutcome outcome;
     outcome.exit = kExitFailed;
-    outcome.stopped = view.stopSent;
+    outcome.stopped = view.stopSent || interrupted != 0;
     outcome.lastIteration = view.lastIteration;
+    outcome.result = instance.LastDesignResult();
+    if (outcome.result && outcome.result->designed != 0) {
+        outcome.lastIteration = outcome.result->iterations;
+    }
     if (status == kFinishedText) {
         outcome.exit = kExitFinished;
     } else if (status == kMayBeBadText) {
         outcome.exit = kExitMayBeBad;
-    } else {
-        std::fprintf(stderr, "zarni-host: %s\n", status.c_str());
+    }
+    if (!talk) {
+        return outcome;
+    }
+    std::fprintf(stderr, "status: %s\nrun: %s\n", status.c_str(),
+                 driver::Text(dialog, kRunStateText).c_str());
+    if (outcome.stopped) {
+        std::fprintf(stderr, "zarni-host: stopped by Ctrl-C");
+        if (outcome.lastIteration) {
+            std::fprintf(stderr, " at iteration %d", static_cast<int>(*outcome.lastIteration));
+        }
+        std::fprintf(stderr, "; the taps are those of that iteration, not equiripple\n");
+    }
+    const std::string hint = StatusHint(status);
+    if (!hint.empty()) {
+        std::fprintf(stderr, "zarni-host: %s: %s\n", status.c_str(), hint.c_str());
     }
     return outcome;
 }
@@ -246,7 +273,9 @@ std::optional<StateDesign> ReadDesign(Host& host, Instance& instance) {
 }
 
 // --order auto: each trial length is typed into the dialog and designed there, as a person would
-// search. The weights follow from the figures where the dialog lets them be typed (multiband).
+// search; the trials are quiet. The weights follow from the figures where the dialog lets them be
+// typed (multiband). The shortest length that met is designed once more at the end, so that the
+// instance holds it.
 DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
                           const Options& options,
                           std::optional<zarni::analysis::LengthSearch>& search) {
@@ -258,28 +287,34 @@ DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
     zarni::analysis::LengthSearchLimits limits;
     limits.weightsFromFigures = start->settings.filterType == zarni::design::kFilterMultiband;
     DesignOutcome last = Ending(kExitFailed);
-    const auto designFunction = [&](const zarni::design::DesignSettings& trial) {
-        zarni::analysis::TrialDesign designed;
-        if (last.stopped) {
-            designed.failure = "stopped by Ctrl-C";
-            return designed;
-        }
-        std::fprintf(stderr, "trial: %d taps\n", static_cast<int>(trial.order));
+    std::int32_t designed = 0;
+    const auto enterLength = [&](const zarni::design::DesignSettings& trial) {
         Enter(dialog, kOrderField, std::to_string(trial.order));
         for (int b = 0; limits.weightsFromFigures && b < trial.bandCount; ++b) {
             if (driver::Enabled(dialog, kWeightFields[b])) {
                 Enter(dialog, kWeightFields[b], zarni::analysis::ShortestDecimal(trial.weights[b]));
             }
         }
-        last = Design(dialog);
-        if (!Finished(last.exit)) {
-            designed.failure = driver::Text(dialog, kStatusText);
-        } else if (auto state = ReadDesign(host, instance)) {
-            designed.taps = std::move(state->taps);
-        } else {
-            designed.failure = "the instance's saved state cannot be read";
+    };
+    const auto designFunction = [&](const zarni::design::DesignSettings& trial) {
+        zarni::analysis::TrialDesign trialDesign;
+        if (last.stopped) {
+            trialDesign.failure = "stopped by Ctrl-C";
+            return trialDesign;
         }
-        return designed;
+        enterLength(trial);
+        last = Design(instance, dialog, true, false);
+        designed = trial.order;
+        if (last.stopped) {
+            trialDesign.failure = "stopped by Ctrl-C";
+        } else if (last.exit != kExitFinished) {
+            trialDesign.failure = driver::Text(dialog, kStatusText);
+        } else if (auto state = ReadDesign(host, instance)) {
+            trialDesign.taps = std::move(state->taps);
+        } else {
+            trialDesign.failure = "the instance's saved state cannot be read";
+        }
+        return trialDesign;
     };
     std::string refusal;
     search = zarni::analysis::SearchLength(start->settings, options.rippleDb, designFunction,
@@ -290,9 +325,16 @@ DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
     }
     std::fprintf(stderr, "estimate: %s\nlength: %s\n", search->estimate.reason.c_str(),
                  search->explanation.c_str());
-    if (!search->met) {
-        last.exit = kExitFailed;
+    if (last.stopped) {
+        return last;
     }
+    if (search->met) {
+        if (designed != search->length) {
+            enterLength(search->settings);
+        }
+        return Design(instance, dialog, options.quiet, true);
+    }
+    last.exit = kExitFailed;
     return last;
 }
 
@@ -303,8 +345,10 @@ bool SaveResponse(const Options& options, const StateDesign& design,
     input.sampleRate = options.rate;
     const zarni::design::DesignSettings& settings = design.settings;
     for (int b = 0; b < settings.bandCount && b < zarni::design::kMaxBands; ++b) {
-        input.bands.push_back({settings.edges[2 * b] * options.rate,
-                               settings.edges[2 * b + 1] * options.rate, settings.desired[b]});
+        input.bands.push_back(
+            {zarni::design::FractionToHertz(settings.edges[2 * b], options.rate),
+             zarni::design::FractionToHertz(settings.edges[2 * b + 1], options.rate),
+             settings.desired[b]});
     }
     input.report = &report;
     input.figuresDb = options.rippleDb;
@@ -319,10 +363,14 @@ bool SaveResponse(const Options& options, const StateDesign& design,
     return zarni::host::SaveResponseImage(input, *options.responseFile, error);
 }
 
+// "specified" or "robust": the exchange that designed the taps, as the run reported it.
+const char* PathName(const zarni::host::DesignResultRecord& result) {
+    return result.path == zarni::host::kPathRobust ? "robust" : "specified";
+}
+
 void PrintJson(const Options& options, NativeWindow dialog, const DesignOutcome& outcome,
                const std::optional<StateDesign>& design,
                const std::optional<zarni::analysis::RippleReport>& report,
-               std::optional<double> engineDeviation,
                const std::optional<zarni::analysis::LengthSearch>& search,
                const std::optional<std::vector<zarni::analysis::FreqzPoint>>& freqz) {
     zarni::analysis::JsonWriter json;
@@ -350,12 +398,21 @@ void PrintJson(const Options& options, NativeWindow dialog, const DesignOutcome&
     } else {
         json.Null();
     }
+    const bool reported = outcome.result && outcome.result->designed != 0;
     json.Key("engineDeviation");
-    if (engineDeviation) {
-        json.Number(*engineDeviation);
+    if (reported) {
+        json.Number(outcome.result->deviation);
     } else {
         json.Null();
     }
+    json.Key("designPath");
+    if (reported) {
+        json.String(PathName(*outcome.result));
+    } else {
+        json.Null();
+    }
+    json.Key("fellBack");
+    json.Bool(reported && outcome.result->fellBack != 0);
     json.Key("report");
     if (report) {
         zarni::analysis::WriteReport(json, *report, options.rate);
@@ -424,7 +481,7 @@ void Describe(Host& host, Instance& instance) {
 // One Process call; what it delivered.
 std::vector<double> Pull(Instance& instance, std::int32_t flags, std::int32_t length,
                          std::int32_t capacity) {
-    std::vector<double> buffer(static_cast<std::size_t>(capacity));
+    std::vector<double> buffer(static_cast<std::size_t>(std::max(capacity, 0)));
     PinRecord pin;
     pin.data = buffer.data();
     pin.flags = flags;
@@ -435,10 +492,84 @@ std::vector<double> Pull(Instance& instance, std::int32_t flags, std::int32_t le
     return buffer;
 }
 
-void PrintValues(const std::vector<double>& values, bool hex) {
-    for (const double value : values) {
-        std::printf("%s\n", zarni::host::CoefficientLine(value, hex).c_str());
+void PrintValues(const std::vector<double>& values, zarni::host::TapFormat format,
+                 std::int32_t rate) {
+    std::fputs(zarni::host::TapText(values, format, rate).c_str(), stdout);
+}
+
+// What a file looked like before a run that may write it.
+struct FileMark {
+    bool existed = false;
+    std::filesystem::file_time_type written;
+};
+
+FileMark MarkFile(const std::string& path) {
+    FileMark mark;
+    std::error_code error;
+    mark.written = std::filesystem::last_write_time(path, error);
+    mark.existed = !error;
+    return mark;
+}
+
+// Whether the run wrote the coefficient file at path: it exists, is newer than before the run
+// and holds one line per tap.
+bool CoefficientFileWritten(const std::string& path, const FileMark& before, std::size_t taps) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error || (before.existed && written == before.written)) {
+        return false;
     }
+    std::ifstream in(path);
+    std::size_t lines = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lines;
+    }
+    return lines == taps;
+}
+
+// The report, the engine's own figures from the run's record, and what a far miss means.
+int Report(const Options& options, const DesignOutcome& outcome, const StateDesign& design,
+           const zarni::analysis::RippleReport& report) {
+    if (outcome.stopped) {
+        std::fprintf(stderr, "report of the stopped run%s:\n",
+                     outcome.lastIteration
+                         ? (" (iteration " + std::to_string(*outcome.lastIteration) + ")").c_str()
+                         : "");
+    }
+    const bool reported = outcome.result && outcome.result->designed != 0;
+    const std::optional<double> engineDeviation =
+        reported ? std::optional<double>(outcome.result->deviation) : std::nullopt;
+    std::fputs(zarni::analysis::FormatReport(report, options.rate, engineDeviation).c_str(),
+               stderr);
+    if (reported) {
+        std::fprintf(stderr, "design: the %s exchange%s, %d iterations\n",
+                     PathName(*outcome.result),
+                     outcome.result->fellBack != 0 ? " after the specified one failed" : "",
+                     static_cast<int>(outcome.result->iterations));
+    } else {
+        std::fprintf(stderr, "engine |delta|: unknown (the module sent no design result)\n");
+    }
+    const auto misses = zarni::analysis::FarMisses(report, options.rate);
+    if (misses.empty() || outcome.stopped) {
+        return kExitFinished;
+    }
+    for (const auto& miss : misses) {
+        std::fprintf(stderr, "zarni-host: missed by far: %s\n", miss.what.c_str());
+    }
+    const std::string cause = zarni::analysis::StructuralCause(design.settings);
+    std::fprintf(stderr, "zarni-host: %s\n",
+                 cause.empty() ? "the length may be too short for the bands, or the weights "
+                                 "too uneven: try --order auto with --ripple"
+                               : cause.c_str());
+    return kExitMayBeBad;
+}
+
+// The worse of two exit statuses: a stop first, then the others by number.
+int Worse(int a, int b) {
+    if (a == kExitStopped || b == kExitStopped) {
+        return kExitStopped;
+    }
+    return std::max(a, b);
 }
 
 }  // namespace
@@ -468,6 +599,8 @@ int main(int argc, char** argv) {
     }
     host->playBufferLength = options.playBuffer;
     host->sampleRate = options.rate;
+    host->knowsDesignChannel = true;
+    host->designMethod = options.method;
     if (options.loadState && !ReadFile(*options.loadState, host->savedState)) {
         std::fprintf(stderr, "zarni-host: cannot read %s\n", options.loadState->c_str());
         return kExitBadOption;
@@ -486,37 +619,55 @@ int main(int argc, char** argv) {
         host->readPosition = 0;
         instance->Call(Slot::LoadState, {});
     }
+    // Nothing is typed before every value passed the dialog's own rules.
+    const std::optional<StateDesign> start = ReadDesign(*host, *instance);
+    if (!start) {
+        std::fprintf(stderr, "zarni-host: the instance's saved state cannot be read\n");
+        return kExitModuleFailed;
+    }
+    if (const auto refusal = zarni::host::RefuseOptions(options, {start->settings, options.rate})) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        return kExitBadOption;
+    }
     ApplyOptions(options, dialog);
+    const std::string filePath = driver::Text(dialog, kPathBox);
+    const FileMark fileBefore = MarkFile(filePath);
+
     DesignOutcome outcome;
     std::optional<zarni::analysis::LengthSearch> search;
     if (options.design && options.autoOrder) {
         outcome = SearchOrder(*host, *instance, dialog, options, search);
     } else if (options.design) {
-        outcome = Design(dialog);
+        outcome = Design(*instance, dialog, options.quiet, true);
     }
-    int status = outcome.exit;
-    if (options.plotFile && !SavePlot(dialog, *options.plotFile)) {
-        std::fprintf(stderr, "zarni-host: cannot write %s\n", options.plotFile->c_str());
-        status = kExitModuleFailed;
-    }
+    int status = outcome.stopped ? kExitStopped : outcome.exit;
+
     // What a finished design achieved; without a design, what the loaded coefficients achieve.
     const bool finished = options.design && Finished(outcome.exit);
     const std::optional<StateDesign> design = ReadDesign(*host, *instance);
+    if (finished && options.writeFile && design) {
+        if (CoefficientFileWritten(filePath, fileBefore, design->taps.size())) {
+            std::fprintf(stderr, "path: %s\n", filePath.c_str());
+        } else {
+            std::fprintf(stderr,
+                         "zarni-host: the coefficient file was not written (the path box shows "
+                         "\"%s\"): its folder may not exist or not be writable; choose another "
+                         "with --write-file=PATH\n",
+                         driver::Text(dialog, kPathBox).c_str());
+            status = Worse(status, kExitFileFailed);
+        }
+    }
+    if (options.plotFile && !SavePlot(dialog, *options.plotFile)) {
+        std::fprintf(stderr, "zarni-host: cannot write %s\n", options.plotFile->c_str());
+        status = Worse(status, kExitFileFailed);
+    }
     std::optional<zarni::analysis::RippleReport> report;
-    std::optional<double> engineDeviation;
     std::string refusal;
     if (design && (finished || !options.design)) {
         report = zarni::analysis::MeasureRipple(design->taps, design->settings, &refusal);
     }
-    if (finished && report && !outcome.stopped) {
-        engineDeviation = zarni::host::EngineDeviation(design->settings);
-    }
     if (finished && report) {
-        std::fputs(zarni::analysis::FormatReport(*report, options.rate, engineDeviation).c_str(),
-                   stderr);
-        if (outcome.stopped) {
-            std::fprintf(stderr, "engine |delta|: not shown for a stopped design\n");
-        }
+        status = Worse(status, Report(options, outcome, *design, *report));
     } else if (finished) {
         std::fprintf(stderr, "zarni-host: no ripple report: %s\n", refusal.c_str());
     }
@@ -527,7 +678,7 @@ int main(int argc, char** argv) {
         }
         if (!freqz) {
             std::fprintf(stderr, "zarni-host: --freqz: the instance holds no coefficients\n");
-            status = status == kExitFinished ? kExitModuleFailed : status;
+            status = Worse(status, kExitModuleFailed);
         } else if (!options.json) {
             std::fputs(zarni::analysis::FormatFreqz(*freqz).c_str(), stdout);
         }
@@ -537,25 +688,36 @@ int main(int argc, char** argv) {
         if (!design || !report || !SaveResponse(options, *design, *report, reason)) {
             std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.responseFile->c_str(),
                          reason.c_str());
-            status = status == kExitFinished ? kExitModuleFailed : status;
+            status = Worse(status, kExitFileFailed);
+        }
+    }
+    if (options.wavFile) {
+        if (!design || design->taps.empty()) {
+            std::fprintf(stderr, "zarni-host: --write-wav: the instance holds no coefficients\n");
+            status = Worse(status, kExitModuleFailed);
+        } else if (!zarni::host::WriteWav(*options.wavFile, design->taps, options.rate)) {
+            std::fprintf(stderr, "zarni-host: cannot write %s\n", options.wavFile->c_str());
+            status = Worse(status, kExitFileFailed);
         }
     }
     if (options.describe) {
         Describe(*host, *instance);
     }
+    // The stream the host pulls is as long as the coefficient store the state holds.
+    const auto stored = static_cast<std::int32_t>(design ? design->taps.size() : 0);
     if (options.json) {
-        PrintJson(options, dialog, outcome, design, report, engineDeviation, search, freqz);
+        PrintJson(options, dialog, outcome, design, report, search, freqz);
     } else if (options.print) {
-        PrintValues(Pull(*instance, zarni::host::kFamilyVarLen | zarni::host::kSampleDouble, 0,
-                         kLargestPrint),
-                    options.hex);
+        PrintValues(
+            Pull(*instance, zarni::host::kFamilyVarLen | zarni::host::kSampleDouble, 0, stored),
+            options.format, options.rate);
     }
     if (options.pullPlay) {
         const auto values =
             Pull(*instance, zarni::host::kFamilyPlayBuffer, options.playBuffer, options.playBuffer);
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyPlayBuffer), values.size());
-        PrintValues(values, options.hex);
+        PrintValues(values, options.format, options.rate);
     }
     for (const std::int32_t capacity : options.pullVarLen) {
         const auto values =
@@ -563,14 +725,14 @@ int main(int argc, char** argv) {
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyVarLen | zarni::host::kSampleDouble),
                     values.size());
-        PrintValues(values, options.hex);
+        PrintValues(values, options.format, options.rate);
     }
     if (options.saveState) {
         host->savedState.clear();
         instance->Call(Slot::SaveState, {});
         if (!WriteFile(*options.saveState, host->savedState)) {
             std::fprintf(stderr, "zarni-host: cannot write %s\n", options.saveState->c_str());
-            status = kExitModuleFailed;
+            status = Worse(status, kExitFileFailed);
         }
     }
     instance.reset();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "analysis/band_misses.h"
 #include "analysis/portable_math.h"
 
 namespace zarni::analysis {
@@ -32,7 +33,8 @@ std::vector<FigureCheck> CheckFigures(const RippleReport& report,
         check.requiredDb = figuresDb[b];
         if (band.passBand) {
             check.achievedDb = band.rippleDb;
-            check.met = check.achievedDb <= check.requiredDb;
+            // A band whose gain falls to 0 has no ripple to speak of: it is no pass band.
+            check.met = check.achievedDb <= check.requiredDb && !MissedByFar(band);
         } else {
             check.achievedDb = band.attenuationDb;
             check.met = check.achievedDb >= check.requiredDb;

@@ -79,13 +79,14 @@ std::optional<LengthEstimate> EstimateLength(const design::DesignSettings& setti
 
     LengthEstimate estimate;
     double longest = 0;
-    auto consider = [&](double step, double deviationA, double deviationB, double width,
+    // passDeviation is that of the band with the larger |desired| (the pass side of the step).
+    auto consider = [&](double step, double passDeviation, double stopDeviation, double width,
                         std::int32_t transition) {
         if (!(step > 0 && width > 0)) {
             return;
         }
-        const double d1 = std::max(deviationA, deviationB) / step;
-        const double d2 = std::min(deviationA, deviationB) / step;
+        const double d1 = passDeviation / step;
+        const double d2 = stopDeviation / step;
         const double length = HerrmannLength(d1, d2, width);
         if (length > longest) {
             longest = length;
@@ -94,9 +95,13 @@ std::optional<LengthEstimate> EstimateLength(const design::DesignSettings& setti
         }
     };
     for (int b = 0; b + 1 < bands; ++b) {
+        const bool lowerPasses =
+            std::fabs(settings.desired[b]) >= std::fabs(settings.desired[b + 1]);
+        const int pass = lowerPasses ? b : b + 1;
+        const int stop = lowerPasses ? b + 1 : b;
         consider(std::fabs(settings.desired[b] - settings.desired[b + 1]),
-                 AllowedDeviation(settings, figuresDb, b),
-                 AllowedDeviation(settings, figuresDb, b + 1),
+                 AllowedDeviation(settings, figuresDb, pass),
+                 AllowedDeviation(settings, figuresDb, stop),
                  settings.edges[2 * b + 2] - settings.edges[2 * b + 1], b);
     }
     if (!symmetric && settings.desired[0] != 0) {

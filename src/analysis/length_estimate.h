@@ -36,8 +36,8 @@ struct LengthEstimate {
 // The shortest length the bands of settings may need for figuresDb (one figure per band, as in
 // figures.h): for every transition between two neighbouring bands of different desired values,
 // the Herrmann-Rabiner-Chan length with the two bands' deviations relative to the step between
-// their desired values (the larger deviation taken as the pass band's, since a filter and its
-// complement need the same length); the longest of these. An antisymmetric design whose first
+// their desired values, the deviation of the band with the larger |desired| taken as the pass
+// band's; the longest of these. An antisymmetric design whose first
 // band starts above 0 with a desired value other than 0 also passes through 0 there, where its
 // amplitude turns into its mirror image: a transition of twice that width and twice the step.
 // Empty, with the reason in refusal, for a band count outside 1 to 5, fewer figures than bands,

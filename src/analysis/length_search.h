@@ -47,18 +47,21 @@ struct LengthSearch {
     LengthEstimate estimate;
     bool met = false;                 // the design below meets every figure
     design::DesignSettings settings;  // as designed: order = length, weights as used
-    std::int32_t length = 0;          // the chosen length, or the last one tried
+    std::int32_t length = 0;          // the shortest length that met, or the last one tried
     std::vector<double> taps;         // of that design; empty when it failed
     std::optional<RippleReport> report;
     std::vector<LengthTrial> trials;  // in the order they were designed
     std::string explanation;          // which length was chosen and why, or which figure failed
 };
 
-// Estimates the length (EstimateLength), designs it, measures it (MeasureRipple) and steps the
-// length up by the estimate's step until the report meets every figure, the next length would
-// exceed limits.longest, or limits.maxTrials designs were made. Empty, with the reason in
-// refusal, when the estimate refuses the settings or figures, or when no design function is
-// given.
+// The shortest length whose design meets every figure: estimates the length (EstimateLength),
+// designs it and measures it (MeasureRipple); steps up by the estimate's step until a length
+// meets every figure, then down from there while shorter lengths meet them too, until a few in a
+// row miss (four when both parities are allowed, else two) or the shortest length of the
+// symmetry is reached. A design that fails or has a pass band missed by far (MissedByFar) never
+// meets. Stops early when the next length would exceed limits.longest or limits.maxTrials designs
+// were made. Empty, with the reason in refusal, when the estimate refuses the settings or
+// figures, or when no design function is given.
 std::optional<LengthSearch> SearchLength(const design::DesignSettings& settings,
                                          std::span<const double> figuresDb,
                                          const DesignFunction& designFunction,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -99,29 +100,75 @@ TEST(LengthEstimate, RefusesBadFigures) {
 }
 
 // A narrow transition with a tight pass band: the formula asks for 114 taps, the engine needs 117.
-TEST(LengthSearch, StepsUpWhenTheEstimateFallsShort) {
+DesignSettings Bands(std::vector<double> edges, std::vector<double> desired) {
+    DesignSettings s;
+    s.order = 1;
+    s.filterType = 1;
+    s.bandCount = static_cast<std::int32_t>(desired.size());
+    s.gridDensity = 16;
+    std::copy(edges.begin(), edges.end(), s.edges);
+    std::copy(desired.begin(), desired.end(), s.desired);
+    std::fill(std::begin(s.weights), std::end(s.weights), 1.0);
+    return s;
+}
+
+bool Meets(const DesignSettings& settings, std::span<const double> figures) {
+    const TrialDesign designed = EngineDesign(settings);
+    if (!designed.failure.empty()) {
+        return false;
+    }
+    const auto report = MeasureRipple(designed.taps, settings);
+    return report && AllMet(CheckFigures(*report, figures));
+}
+
+// The search against every length below the one it picks, designed with the same weights: none
+// of them meets the figures, and the picked one does. The cases are those where the estimate
+// is too long (a high-pass with a narrow stop band, a band-stop, a DC blocker), too short (a
+// low-pass), and where the shortest lengths give an all-zero pass band (a narrow band-pass).
+TEST(LengthSearch, FindsTheLengthABruteForceFinds) {
+    const double rate = 48000;
+    struct Case {
+        const char* name;
+        DesignSettings settings;
+        std::vector<double> figures;
+    };
+    const Case cases[] = {
+        {"low-pass, estimate short", Bands({0, 0.1, 0.13, 0.5}, {1, 0}), {0.05, 75}},
+        {"high-pass, narrow stop band", Bands({0, 0.02, 0.06, 0.5}, {0, 1}), {40, 0.5}},
+        {"band-stop", Bands({0, 0.15, 0.2, 0.3, 0.35, 0.5}, {1, 0, 1}), {0.5, 40, 0.5}},
+        {"DC blocker", Bands({0, 20 / rate, 200 / rate, 0.5}, {0, 1}), {30, 1}},
+        {"narrow band-pass",
+         Bands({0, 7200 / rate, 11760 / rate, 12240 / rate, 16800 / rate, 0.5}, {0, 1, 0}),
+         {10, 3, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto search = SearchLength(c.settings, c.figures, EngineDesign);
+        ASSERT_TRUE(search.has_value());
+        ASSERT_TRUE(search->met) << search->explanation;
+        EXPECT_EQ(search->trials.front().length, search->estimate.length);
+        EXPECT_TRUE(Meets(search->settings, c.figures));
+        ASSERT_TRUE(search->report.has_value());
+        EXPECT_EQ(search->taps.size(), static_cast<std::size_t>(search->length));
+        EXPECT_NE(search->explanation.find("length " + std::to_string(search->length) + ":"),
+                  std::string::npos)
+            << search->explanation;
+        DesignSettings shorter = search->settings;
+        for (shorter.order = search->length - search->estimate.step; shorter.order >= 1;
+             shorter.order -= search->estimate.step) {
+            EXPECT_FALSE(Meets(shorter, c.figures)) << shorter.order << " taps meet the figures";
+        }
+    }
+}
+
+TEST(LengthSearch, WeighsByTheFiguresAndNamesTheFigureMissed) {
     const DesignSettings s = LowPass(0.1, 0.13);
     const std::vector<double> figures = {0.05, 75};
     const auto search = SearchLength(s, figures, EngineDesign);
     ASSERT_TRUE(search.has_value());
     EXPECT_EQ(search->estimate.step, 1);
     ASSERT_GE(search->trials.size(), 2u) << "the estimate was not short";
-    EXPECT_TRUE(search->met);
-    EXPECT_EQ(search->trials.front().length, search->estimate.length);
-    for (std::size_t i = 0; i + 1 < search->trials.size(); ++i) {
-        EXPECT_FALSE(search->trials[i].met);
-        EXPECT_EQ(search->trials[i + 1].length, search->trials[i].length + 1);
-    }
-    EXPECT_TRUE(search->trials.back().met);
-    EXPECT_EQ(search->length, search->trials.back().length);
-    EXPECT_EQ(search->settings.order, search->length);
-    EXPECT_EQ(search->taps.size(), static_cast<std::size_t>(search->length));
-    ASSERT_TRUE(search->report.has_value());
-    EXPECT_LE(search->report->bands[0].rippleDb, 0.05);
-    EXPECT_GE(search->report->bands[1].attenuationDb, 75);
-    EXPECT_NE(search->explanation.find("length " + std::to_string(search->length) + ":"),
-              std::string::npos)
-        << search->explanation;
+    EXPECT_NE(search->explanation.find("falls short"), std::string::npos) << search->explanation;
     // Weights from the figures: the loosest band 1, the other in proportion.
     EXPECT_EQ(search->settings.weights[0], 1.0);
     EXPECT_NEAR(search->settings.weights[1], PassDeviation(0.05) / StopDeviation(75), 1e-9);
@@ -136,6 +183,19 @@ TEST(LengthSearch, StepsUpWhenTheEstimateFallsShort) {
     EXPECT_NE(bounded->explanation.find("no length from"), std::string::npos);
     EXPECT_NE(bounded->explanation.find("band 1: ripple"), std::string::npos)
         << bounded->explanation;
+}
+
+// A band-stop whose pass bands allow less deviation than its stop band: the pass band's
+// deviation is still the first of the formula.
+TEST(LengthEstimate, TakesThePassBandsDeviationFirst) {
+    const DesignSettings s = Bands({0, 0.15, 0.2, 0.3, 0.36, 0.5}, {1, 0, 1});
+    const std::vector<double> figures = {0.01, 20, 0.01};
+    const auto estimate = EstimateLength(s, figures);
+    ASSERT_TRUE(estimate.has_value());
+    ASSERT_GT(StopDeviation(20), PassDeviation(0.01));
+    EXPECT_DOUBLE_EQ(estimate->formulaLength,
+                     HerrmannLength(PassDeviation(0.01), StopDeviation(20), 0.05));
+    EXPECT_EQ(estimate->transition, 0);
 }
 
 TEST(LengthSearch, CountsFailedDesignsAndKeepsGoing) {

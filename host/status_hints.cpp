@@ -1,0 +1,52 @@
+#include "status_hints.h"
+
+#include <string_view>
+
+namespace zarni::host {
+namespace {
+
+struct Hint {
+    std::string_view status;
+    std::string_view hint;
+};
+
+// The plug-in's texts stay as they are; these say what they mean here.
+constexpr Hint kHints[] = {
+    {"Results may be bad.",
+     "the exchange did not level the error within its iterations, or its taps failed their "
+     "check: try --method robust, another --order or a wider transition"},
+    {"INVALID ENTRY !! ",
+     "the band edges were rejected: they must rise from 0 Hz, and with two or more bands end "
+     "at the Nyquist frequency"},
+    {"Invalid Entry!",
+     "the length leaves no grid: a differentiator or Hilbert transformer needs at least 2 "
+     "taps, every band some width"},
+    {"R Error!", "a band has no width: give it two different edges"},
+    {"Out of bound", "the bands do not fit the grid: try another --density or --order"},
+    {"Out of memory", "the bands do not fit the grid: try another --density or --order"},
+    {"CDG Error", "the grid could not be built: try another --density or --order"},
+    {"CA Error",
+     "the approximation broke down numerically: try another --order or --density, or "
+     "--method robust"},
+    {"CE Error",
+     "the error could not be evaluated: try another --order or --density, or --method robust"},
+    {"S Error",
+     "the exchange found too few extrema: the bands may be too narrow for the length or the "
+     "transitions too wide; try another --order, wider bands or --method robust"},
+    {"Error!",
+     "the design ran out of a resource (memory for the grid): try a smaller --order or "
+     "--density"},
+};
+
+}  // namespace
+
+std::string StatusHint(const std::string& status) {
+    for (const Hint& hint : kHints) {
+        if (hint.status == status) {
+            return std::string(hint.hint);
+        }
+    }
+    return {};
+}
+
+}  // namespace zarni::host
