@@ -135,6 +135,10 @@ std::optional<std::string> LevelBreach(const design::DesignSettings& settings,
                       deviation);
         return std::string(text);
     }
+    // The largest error among the points beyond the bound (a not-a-number one counts), and where.
+    bool breached = false;
+    long double worst = 0.0L;
+    std::size_t worstAt = 0;
     for (std::size_t i = 0; i < grid->size(); ++i) {
         const GridPoint& p = (*grid)[i];
         // The exchange never takes a point where the case factor is 0 or the point is no number.
@@ -146,14 +150,21 @@ std::optional<std::string> LevelBreach(const design::DesignSettings& settings,
         const long double rounding = kRoundingUnits * static_cast<long double>(taps.size()) * unit *
                                      std::fabs(p.weight) * (std::fabs(p.desired) + reach);
         if (!(error <= level * (1.0L + kLevelShare) + rounding)) {
-            std::snprintf(text, sizeof(text),
-                          "taps' weighted error %.6Lg at grid point %zu (f = %.17g) against "
-                          "|delta| %.6Lg",
-                          error, i, p.freq, level);
-            return std::string(text);
+            if (!breached || !(error <= worst)) {
+                worst = error;
+                worstAt = i;
+            }
+            breached = true;
         }
     }
-    return std::nullopt;
+    if (!breached) {
+        return std::nullopt;
+    }
+    std::snprintf(text, sizeof(text),
+                  "taps' largest weighted error beyond the bound %.6Lg at grid point %zu "
+                  "(f = %.17g) against |delta| %.6Lg",
+                  worst, worstAt, (*grid)[worstAt].freq, level);
+    return std::string(text);
 }
 
 }  // namespace zarni::fuzz
