@@ -8,7 +8,7 @@
 # A finding is written to build-fuzz/findings/TARGET/ and makes the script end non-zero once every
 # target has run: copy it into tests/fuzz/regressions/TARGET/ to keep it.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit
 seconds=${ZARNI_FUZZ_SECONDS:-60}
 dir=${ZARNI_FUZZ_BUILD_DIR:-build-fuzz}
 targets=(state engine module)

@@ -10,7 +10,7 @@
 # the end of its log. The last line is "N passed, N failed"; the exit status is 1 when a step
 # failed.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit
 jobs=$(nproc)
 logs=test-logs
 tail_lines=40
