@@ -21,10 +21,10 @@
 #include "design/sample_rate_units.h"
 #include "option_rules.h"
 #include "platform/loader.h"
+#include "platform/png_file.h"
 #include "platform/terminal.h"
 #include "platform/ui_driver.h"
 #include "platform/window_message.h"
-#include "png_file.h"
 #include "reference_host.h"
 #include "response_output.h"
 #include "state_design.h"
@@ -443,7 +443,7 @@ bool SavePlot(NativeWindow dialog, const std::string& path) {
         driver::Click(dialog, kFftButton);
     }
     const driver::Pixels pixels = driver::CaptureChild(dialog, kPlotWindow);
-    return zarni::host::WritePng(path, pixels.width, pixels.height, pixels.argb);
+    return zarni::platform::WritePng(path, pixels.width, pixels.height, pixels.argb);
 }
 
 std::string PinName(Instance& instance, std::int32_t index, std::int32_t direction) {

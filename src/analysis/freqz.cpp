@@ -3,14 +3,9 @@
 #include <cmath>
 
 #include "analysis/frequency_response.h"
+#include "design/sample_rate_units.h"
 
 namespace zarni::analysis {
-
-namespace {
-
-constexpr double kNyquist = 0.5;
-
-}  // namespace
 
 std::optional<std::vector<FreqzPoint>> Freqz(std::span<const double> taps, std::int32_t points,
                                              double sampleRate) {
@@ -22,10 +17,10 @@ std::optional<std::vector<FreqzPoint>> Freqz(std::span<const double> taps, std::
     std::vector<FreqzPoint> result(static_cast<std::size_t>(points));
     const double intervals = points > 1 ? points - 1 : 1;
     for (std::int32_t k = 0; k < points; ++k) {
-        const double f = kNyquist * k / intervals;
+        const double f = design::kNyquistFraction * k / intervals;
         const ResponsePoint at = response.At(f);
         FreqzPoint& point = result[static_cast<std::size_t>(k)];
-        point.frequencyHz = f * sampleRate;
+        point.frequencyHz = design::FractionToHertz(f, sampleRate);
         point.gainDb = at.gainDb;
         point.phase = at.phase;
     }

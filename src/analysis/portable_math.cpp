@@ -1,5 +1,7 @@
 #include "analysis/portable_math.h"
 
+#include "design/math_constants.h"
+
 #include <cmath>
 #include <limits>
 
@@ -18,7 +20,6 @@ constexpr double kLn10Low = -2.1707562233822494e-16;
 constexpr double kInverseLn10 = 0.43429448190325182765;
 constexpr double kInverseLn2 = 1.44269504088896340736;
 constexpr double kSqrtHalf = 0.70710678118654752440;
-constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kSixthPi = 0.52359877559829887308;
 constexpr double kSqrt3 = 1.73205080756887729353;
@@ -136,7 +137,7 @@ double Atan2(double y, double x) {
         angle = kHalfPi - AtanUnit(ax / ay);
     }
     if (x < 0) {
-        angle = kPi - angle;
+        angle = design::kPi - angle;
     }
     return y < 0 ? -angle : angle;
 }

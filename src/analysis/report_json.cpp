@@ -1,5 +1,7 @@
 #include "analysis/report_json.h"
 
+#include "design/sample_rate_units.h"
+
 namespace zarni::analysis {
 
 namespace {
@@ -43,8 +45,8 @@ void WriteSettings(JsonWriter& json, const design::DesignSettings& settings, dou
     json.BeginArray();
     for (int b = 0; b < settings.bandCount && b < design::kMaxBands; ++b) {
         json.BeginObject();
-        Field(json, "lowerHz", settings.edges[2 * b] * sampleRate);
-        Field(json, "upperHz", settings.edges[2 * b + 1] * sampleRate);
+        Field(json, "lowerHz", design::FractionToHertz(settings.edges[2 * b], sampleRate));
+        Field(json, "upperHz", design::FractionToHertz(settings.edges[2 * b + 1], sampleRate));
         Field(json, "lower", settings.edges[2 * b]);
         Field(json, "upper", settings.edges[2 * b + 1]);
         Field(json, "desired", settings.desired[b]);
@@ -66,8 +68,8 @@ void WriteReport(JsonWriter& json, const RippleReport& report, double sampleRate
     json.BeginArray();
     for (const BandReport& band : report.bands) {
         json.BeginObject();
-        Field(json, "lowerHz", band.lower * sampleRate);
-        Field(json, "upperHz", band.upper * sampleRate);
+        Field(json, "lowerHz", design::FractionToHertz(band.lower, sampleRate));
+        Field(json, "upperHz", design::FractionToHertz(band.upper, sampleRate));
         Field(json, "desired", band.desired);
         Field(json, "weight", band.weight);
         json.Key("passBand");
@@ -83,7 +85,7 @@ void WriteReport(JsonWriter& json, const RippleReport& report, double sampleRate
         }
         Field(json, "largestDeviation", band.largestDeviation);
         Field(json, "largestWeightedError", band.largestWeightedError);
-        Field(json, "worstFrequencyHz", band.worstFrequency * sampleRate);
+        Field(json, "worstFrequencyHz", design::FractionToHertz(band.worstFrequency, sampleRate));
         json.EndObject();
     }
     json.EndArray();

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "analysis/frequency_response.h"
+#include "design/sample_rate_units.h"
+
 namespace zarni::analysis {
 
 std::string FormatReport(const RippleReport& report, double sampleRate,
@@ -12,9 +15,16 @@ std::string FormatReport(const RippleReport& report, double sampleRate,
     for (const BandReport& band : report.bands) {
         const int written =
             std::snprintf(line, sizeof(line), "band %d  %.1f - %.1f Hz  desired %g  ", number++,
-                          band.lower * sampleRate, band.upper * sampleRate, band.desired);
+                          design::FractionToHertz(band.lower, sampleRate),
+                          design::FractionToHertz(band.upper, sampleRate), band.desired);
         text.append(line, static_cast<std::size_t>(written > 0 ? written : 0));
-        if (band.passBand) {
+        if (band.passBand && band.smallestGainDb <= kGainFloorDb) {
+            // A gain of 0 somewhere: no ripple figure describes that band.
+            std::snprintf(line, sizeof(line),
+                          "no pass band: the gain falls to 0  largest "
+                          "deviation %.6g\n",
+                          band.largestDeviation);
+        } else if (band.passBand) {
             std::snprintf(line, sizeof(line), "ripple %.4g dB  largest deviation %.6g\n",
                           band.rippleDb, band.largestDeviation);
         } else {

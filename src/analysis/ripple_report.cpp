@@ -9,12 +9,12 @@
 #include "design/adjust_grid.h"
 #include "design/band_points.h"
 #include "design/design_settings.h"
+#include "design/sample_rate_units.h"
 
 namespace zarni::analysis {
 
 namespace {
 
-constexpr double kNyquist = 0.5;                      // cycles per sample
 constexpr std::int64_t kLargestFinePoints = 1 << 26;  // from 0 to the Nyquist frequency
 
 bool AcceptableDesign(std::span<const double> taps, const design::GeneralDesign& d,
@@ -42,7 +42,8 @@ bool AcceptableDesign(std::span<const double> taps, const design::GeneralDesign&
     }
     double previousUpper = 0;
     for (const design::GeneralBand& band : d.bands) {
-        if (!(band.lower >= previousUpper && band.lower <= band.upper && band.upper <= kNyquist)) {
+        if (!(band.lower >= previousUpper && band.lower <= band.upper &&
+              band.upper <= design::kNyquistFraction)) {
             return Refuse(refusal,
                           "a band's edges lie outside 0 to 0.5, in reverse order or overlap");
         }
@@ -105,7 +106,7 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
             band.lower = design::RaisedFirstEdge(band.lower, report.designGridStep, symmetric);
         }
         if (!symmetric && oddLength && b == bandCount - 1) {
-            band.upper = std::min(band.upper, kNyquist - report.designGridStep);
+            band.upper = std::min(band.upper, design::kNyquistFraction - report.designGridStep);
         }
         band.upper = std::max(band.upper, band.lower);
         band.desired = given.desired;
