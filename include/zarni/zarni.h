@@ -35,12 +35,15 @@ enum class HilbertSign : std::int32_t {
 enum class Method : std::int32_t {
     // The plug-in's exchange where the plug-in's record can hold the design (at most 5 bands, the
     // plug-in's edge rules: 0 first and 0.5 last for more than one band; no differentiator) and
-    // it ends level; otherwise, or when it fails, the robust exchange, whose taps are kept only
-    // when they pass the certificate with a largest weighted error not above the other's.
+    // it ends level; where it does not, the robust exchange, whose taps are kept only when they
+    // pass their certificate with a largest weighted error not above the other's. A design the
+    // record cannot hold goes to the robust exchange alone.
     kAuto = 0,
     // The plug-in's exchange alone, bit for bit the plug-in's taps; at most 50 iterations.
     kSpecified = 1,
-    // The robust exchange alone.
+    // The robust exchange alone. Its level taps are checked by their certificate (the weighted
+    // error on a grid four times finer stays within 5 % of |delta| and alternates): taps that
+    // fail it end kBroken.
     kRobust = 2,
 };
 

@@ -1,7 +1,6 @@
 #include <limits>
 #include <mutex>
 
-#include "design/certificate.h"
 #include "library/band_reports.h"
 #include "library/check_design.h"
 #include "library/engine_forms.h"
@@ -22,6 +21,7 @@ Method PathOf(const design::ExchangeResult& exchange) {
 EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, double sampleRate,
                       bool measure) {
     EngineDesign result;
+    result.certified = run.certified;
     MeasuredBands measured;
     if (measure) {
         measured = MeasureBands(run.taps, general, sampleRate);
@@ -41,12 +41,10 @@ EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, dou
 
 // The robust taps replace the specified ones only when they are the equiripple design they
 // claim and come no further from the bands than the others.
-bool KeepRobust(const EngineDesign& robust, const EngineDesign& specified,
-                const design::GeneralDesign& general) {
+bool KeepRobust(const EngineDesign& robust, const EngineDesign& specified) {
     const DesignResult& r = robust.published;
     const DesignResult& s = specified.published;
-    if (r.outcome == Outcome::kFailed ||
-        !design::CertifyTaps(r.taps, general, r.deviation).passed) {
+    if (!robust.certified) {
         return false;
     }
     return s.outcome == Outcome::kFailed || !(s.largestWeightedError < r.largestWeightedError);
@@ -77,7 +75,7 @@ EngineDesign DesignLocked(const FilterDesign& design) {
     // Which taps are kept depends on both designs' errors.
     EngineDesign specified = Measured(std::move(specifiedRun), general, design.sampleRate, true);
     EngineDesign robust = Measured(RunRobust(general), general, design.sampleRate, true);
-    if (!KeepRobust(robust, specified, general)) {
+    if (!KeepRobust(robust, specified)) {
         return specified;
     }
     robust.published.fellBack = true;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "design/certificate.h"
 #include "design/design_failure.h"
 #include "design/failure_texts.h"
 #include "design/robust_exchange.h"
@@ -96,6 +97,14 @@ ExchangeRun RunRobust(const design::GeneralDesign& general) {
     design::SilentReporter reporter;
     run.exchange = design::RunRobustExchange(run.taps, general, reporter);
     Finish(run);
+    if (run.outcome != Outcome::kFailed) {
+        run.certified = design::CertifyTaps(run.taps, general, run.exchange.deviation).passed;
+    }
+    if (run.outcome == Outcome::kLevel && !run.certified) {
+        run.outcome = Outcome::kBroken;
+        run.exchange.outcome = design::ExchangeOutcome::kBroken;
+        run.exchange.text = design::kMayBeBadText;
+    }
     return run;
 }
 

@@ -16,13 +16,15 @@ struct ExchangeRun {
     std::vector<double> taps;  // empty unless the exchange designed them
     design::ExchangeResult exchange;
     Outcome outcome = Outcome::kFailed;
+    bool certified = false;  // the taps passed CertifyTaps (the robust exchange's only)
 };
 
 // The plug-in's exchange on the run's copy of settings, ended after maxIterations (at most the
 // exchange's own 50). The caller holds the engine's lock.
 ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterations);
 
-// The robust exchange. The caller holds the engine's lock.
+// The robust exchange, its taps checked by their certificate: a level design whose taps do not
+// pass it ends kBroken, "Results may be bad.". The caller holds the engine's lock.
 ExchangeRun RunRobust(const design::GeneralDesign& general);
 
 }  // namespace zarni::library

@@ -25,12 +25,15 @@ def test_record_of_a_level_low_pass():
 
 
 @pytest.mark.parametrize("method", ["specified", "robust", "auto"])
-def test_each_method_designs_the_same_optimum(method):
+def test_each_method_designs_the_optimum(method):
     r = zarni.design(75, [0, 0.1, 0.2, 0.5], [1, 0], method=method)
     assert r.outcome == "level"
     assert r.method == ("robust" if method == "robust" else "specified")
     reference = zarni.design(75, [0, 0.1, 0.2, 0.5], [1, 0], method="specified")
-    assert r.deviation == pytest.approx(reference.deviation, rel=1e-6)
+    # The robust exchange's own grid (its band ends refined) levels a slightly different |delta|;
+    # measured between the grid points its taps are no worse.
+    assert r.deviation == pytest.approx(reference.deviation, rel=1e-2)
+    assert r.largest_weighted_error <= reference.largest_weighted_error * (1 + 1e-9)
 
 
 def test_auto_falls_back_where_the_specified_exchange_is_bad():
