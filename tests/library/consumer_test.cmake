@@ -1,5 +1,6 @@
 # Installs the build at BUILD_DIR under WORK_DIR/install, then configures, builds and runs the
-# project at SOURCE_DIR against it through find_package(zarni).
+# project at SOURCE_DIR against it through find_package(zarni), with the compiler CXX and the
+# compile and link flags FLAGS of the build.
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE code)
     if(NOT code EQUAL 0)
@@ -16,6 +17,7 @@ foreach(installed include/zarni/zarni.h)
     endif()
 endforeach()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build -DCMAKE_PREFIX_PATH=${prefix}
-    -DCMAKE_BUILD_TYPE=Release)
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/zarni_consumer)
