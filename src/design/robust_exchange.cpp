@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "design/design_threads.h"
@@ -14,6 +16,7 @@
 #include "design/robust_grid.h"
 #include "design/robust_reference.h"
 #include "design/robust_refinement.h"
+#include "design/robust_sampling.h"
 #include "design/robust_validity.h"
 #include "design/robust_weights.h"
 #include "design/robust_work_bound.h"
@@ -36,6 +39,9 @@ constexpr std::int32_t kScaledReferenceFunctions = 64;
 
 // Refinements of the band ends at most: each makes their grid four times finer.
 constexpr std::int32_t kEdgeRefinements = 2;
+
+// Grid points between two points of the scan that compares scaled references.
+constexpr std::int32_t kCoarseStride = 4;
 
 // As the dialog's exchange: one thread below 2^19 divisions per iteration, else one per 2^18.
 constexpr std::uint64_t kThreadedIterationDivisions = std::uint64_t{1} << 19;
@@ -187,47 +193,155 @@ void Prepare(Exchange& x, const GeneralDesign& design, const RobustCase& c) {
     x.scratch.Reserve(x.grid.freq.size());
 }
 
-// The reference frequencies of the design of half the length (itself seeded the same way when
-// long enough), run until its error is flat; empty when it fails.
-std::vector<double> HalfReference(const GeneralDesign& design, const RobustCase& c,
-                                  DesignThreads& threads);
+// The reference of a shorter design: its frequencies, its members per band, and the members per
+// band of the reference that seeded it (empty when it was spread over the bands).
+struct ShorterReference {
+    std::vector<double> freq;
+    std::vector<std::int64_t> counts;
+    std::vector<std::int64_t> seedCounts;
+};
 
-void SeedReference(Exchange& x, const GeneralDesign& design, const RobustCase& c,
-                   DesignThreads& threads) {
-    if (c.r > kScaledReferenceFunctions) {
-        const std::vector<double> half = HalfReference(design, c, threads);
-        if (!half.empty()) {
-            Prepare(x, design, c);
-            if (!ScaleReference(x.grid, half, x.reference)) {
-                throw Failure{kExtremalSearchText};
+std::vector<std::int64_t> CountsPerBand(const RobustGrid& grid,
+                                        std::span<const std::int32_t> reference) {
+    std::vector<std::int64_t> counts(grid.bandStart.size() - 1, 0);
+    std::size_t b = 0;
+    for (const std::int32_t i : reference) {
+        while (i >= grid.bandStart[b + 1]) {
+            ++b;
+        }
+        ++counts[b];
+    }
+    return counts;
+}
+
+// The reference of the design of half the length (itself seeded the same way when long enough),
+// run until its error is flat; empty when it fails.
+ShorterReference HalfReference(const GeneralDesign& design, const RobustCase& c,
+                               DesignThreads& threads);
+
+// The largest |E| over every kCoarseStride-th grid point (and each band's last) of the
+// interpolant through `reference`; infinite when it is not a number or a stop came.
+double CoarseLargestError(Exchange& x, std::span<const std::int32_t> reference,
+                          DesignThreads& threads) {
+    if (!SolveRobustInterpolation(x.grid, reference, x.interpolant, &stopRequested, &threads)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    std::vector<double> end;
+    std::vector<double> offset;
+    std::vector<double> desired;
+    std::vector<double> weight;
+    const std::size_t bands = x.grid.bandStart.size() - 1;
+    for (std::size_t b = 0; b < bands; ++b) {
+        const std::int32_t first = x.grid.bandStart[b];
+        const std::int32_t last = x.grid.bandStart[b + 1] - 1;
+        for (std::int32_t i = first; i <= last;
+             i = i == last ? last + 1 : std::min(i + kCoarseStride, last)) {
+            end.push_back(x.grid.end[i]);
+            offset.push_back(x.grid.offset[i]);
+            desired.push_back(x.grid.desired[i]);
+            weight.push_back(x.grid.weight[i]);
+        }
+    }
+    std::vector<double> error(end.size());
+    RobustErrorInputs in = ErrorInputsOf(x);
+    in.gridEnd = end.data();
+    in.gridOffset = offset.data();
+    in.desired = desired.data();
+    in.weight = weight.data();
+    in.error = error.data();
+    if (EvaluateRobust(in, static_cast<std::int32_t>(end.size()), &stopRequested, &threads) !=
+        RobustEvaluation::kDone) {
+        return std::numeric_limits<double>::infinity();
+    }
+    double largest = 0.0;
+    for (const double e : error) {
+        if (!(std::fabs(e) <= largest)) {
+            largest = e == e ? std::fabs(e) : std::numeric_limits<double>::infinity();
+        }
+    }
+    return largest;
+}
+
+// The scaled reference: of the predicted members per band and the counts with one member moved
+// between two neighbouring bands, the one whose interpolant has the smallest largest error on a
+// coarse scan. A count one off makes the exchange carry a ripple across a whole band, one ripple
+// per iteration; the scan costs a fraction of one iteration per candidate. False when no counts
+// fit the grid.
+bool ChooseScaledReference(Exchange& x, const ShorterReference& half, DesignThreads& threads) {
+    ScaledSeed seed;
+    if (!PredictScaledCounts(x.grid, half.freq, half.counts, half.seedCounts,
+                             static_cast<std::int64_t>(x.reference.size()), seed)) {
+        return false;
+    }
+    std::vector<std::vector<std::int64_t>> candidates{seed.counts};
+    const std::size_t bands = seed.counts.size();
+    for (std::size_t b = 0; b + 1 < bands; ++b) {
+        for (const auto [from, to] : {std::pair{b, b + 1}, std::pair{b + 1, b}}) {
+            const std::int64_t points = x.grid.bandStart[to + 1] - x.grid.bandStart[to];
+            if (seed.counts[from] > 2 && seed.counts[to] < points && !seed.inBand[to].empty()) {
+                std::vector<std::int64_t> moved = seed.counts;
+                --moved[from];
+                ++moved[to];
+                candidates.push_back(moved);
             }
-            return;
+        }
+    }
+    std::size_t best = 0;
+    if (candidates.size() > 1) {
+        std::vector<std::int32_t> trial(x.reference.size());
+        double smallest = std::numeric_limits<double>::infinity();
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            ResampleReference(x.grid, seed, candidates[k], trial);
+            const double largest = CoarseLargestError(x, trial, threads);
+            if (largest < smallest) {
+                smallest = largest;
+                best = k;
+            }
+        }
+    }
+    ResampleReference(x.grid, seed, candidates[best], x.reference);
+    return true;
+}
+
+// Fills the first reference; returns the members per band of the shorter design's reference it
+// scaled, or nothing when it spread the reference over the bands.
+std::vector<std::int64_t> SeedReference(Exchange& x, const GeneralDesign& design,
+                                        const RobustCase& c, DesignThreads& threads) {
+    if (c.r > kScaledReferenceFunctions) {
+        const ShorterReference half = HalfReference(design, c, threads);
+        if (!half.freq.empty()) {
+            Prepare(x, design, c);
+            if (ChooseScaledReference(x, half, threads)) {
+                return half.counts;
+            }
         }
     }
     Prepare(x, design, c);
     if (!SpreadOverBands(x.grid, x.reference)) {
         throw Failure{kExtremalSearchText};
     }
+    return {};
 }
 
-std::vector<double> HalfReference(const GeneralDesign& design, const RobustCase& c,
-                                  DesignThreads& threads) {
+ShorterReference HalfReference(const GeneralDesign& design, const RobustCase& c,
+                               DesignThreads& threads) {
     GeneralDesign half = design;
     half.order = HalfOrder(c);
     const RobustCase hc = RobustCaseOf(half);
-    std::vector<double> freq;
+    ShorterReference shorter;
     try {
         Exchange x;
-        SeedReference(x, half, hc, threads);
+        shorter.seedCounts = SeedReference(x, half, hc, threads);
         Iterate(x, 0, design.maxIterations, nullptr, threads);
-        freq.reserve(x.reference.size());
+        shorter.freq.reserve(x.reference.size());
         for (const std::int32_t i : x.reference) {
-            freq.push_back(x.grid.freq[i]);
+            shorter.freq.push_back(x.grid.freq[i]);
         }
+        shorter.counts = CountsPerBand(x.grid, x.reference);
     } catch (const Failure&) {
-        freq.clear();
+        shorter = ShorterReference{};
     }
-    return freq;
+    return shorter;
 }
 
 // The largest |W D| over the grid: the weighted error of the zero filter.
@@ -276,15 +390,8 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
         sampleEnd[t] = a.end;
         sampleOffset[t] = a.offset;
     }
-    RobustErrorInputs in = ErrorInputsOf(x);
-    in.gridEnd = sampleEnd.data();
-    in.gridOffset = sampleOffset.data();
-    in.desired = nullptr;
-    in.weight = nullptr;
-    in.error = sample.data();
-    if (EvaluateRobust(in, samples, nullptr, &threads) != RobustEvaluation::kDone) {
-        throw Failure{kAmplitudeText};
-    }
+    SampleRobustInterpolant(x.interpolant, sampleEnd.data(), sampleOffset.data(), sample.data(),
+                            samples);
     for (std::int32_t t = 0; t < samples; ++t) {
         sample[t] = sample[t] * TapFactor(t, order, c);
     }

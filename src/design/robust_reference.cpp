@@ -97,28 +97,46 @@ bool SpreadOverBands(const RobustGrid& grid, std::span<std::int32_t> reference) 
     return true;
 }
 
-bool ScaleReference(const RobustGrid& grid, std::span<const double> halfFreq,
-                    std::span<std::int32_t> reference) {
-    const auto total = static_cast<std::int64_t>(reference.size());
+bool PredictScaledCounts(const RobustGrid& grid, std::span<const double> halfFreq,
+                         std::span<const std::int64_t> halfCounts,
+                         std::span<const std::int64_t> seedCounts, std::int64_t total,
+                         ScaledSeed& seed) {
     const std::int32_t gridSize = grid.Size();
     if (gridSize < total) {
         return false;
     }
     const std::size_t bands = grid.bandStart.size() - 1;
-    std::vector<std::vector<double>> inBand(bands);
+    std::vector<std::vector<double>>& inBand = seed.inBand;
+    inBand.assign(bands, {});
     for (const double f : halfFreq) {
         const std::int32_t i = NearestIndex(grid, f, 0, gridSize - 1);
         inBand[BandOf(grid, i)].push_back(grid.freq[i]);
     }
-    // Each band keeps its share of the reference, in proportion, largest remainders first.
-    const auto halfCount = static_cast<double>(halfFreq.size());
+    // The count of each band on the line through the shorter designs' counts, or in proportion.
+    const auto halfTotal = static_cast<double>(halfFreq.size());
+    double seedTotal = 0.0;
+    for (const std::int64_t m : seedCounts) {
+        seedTotal += static_cast<double>(m);
+    }
+    const bool line = halfCounts.size() == bands && seedCounts.size() == bands && seedTotal > 0.0 &&
+                      seedTotal < halfTotal;
     std::vector<double> share(bands);
-    std::vector<std::int64_t> count(bands);
+    std::vector<std::int64_t>& count = seed.counts;
+    count.assign(bands, 0);
     std::int64_t sum = 0;
     for (std::size_t b = 0; b < bands; ++b) {
         const auto m = static_cast<std::int64_t>(inBand[b].size());
         const std::int64_t points = grid.bandStart[b + 1] - grid.bandStart[b];
-        share[b] = static_cast<double>(m) * static_cast<double>(total) / halfCount;
+        if (m == 0) {
+            share[b] = 0.0;  // nothing to resample
+        } else if (line) {
+            const auto half = static_cast<double>(halfCounts[b]);
+            const double slope =
+                (half - static_cast<double>(seedCounts[b])) / (halfTotal - seedTotal);
+            share[b] = std::max(half + slope * (static_cast<double>(total) - halfTotal), 0.0);
+        } else {
+            share[b] = static_cast<double>(m) * static_cast<double>(total) / halfTotal;
+        }
         count[b] = std::min(static_cast<std::int64_t>(share[b]), points);
         sum += count[b];
     }
@@ -137,12 +155,19 @@ bool ScaleReference(const RobustGrid& grid, std::span<const double> halfFreq,
             }
         }
         if (pick == bands) {
-            return SpreadOverBands(grid, reference);
+            return false;
         }
         const std::int64_t step = sum < total ? 1 : -1;
         count[pick] += step;
         sum += step;
     }
+    return true;
+}
+
+void ResampleReference(const RobustGrid& grid, const ScaledSeed& seed,
+                       std::span<const std::int64_t> counts, std::span<std::int32_t> reference) {
+    const std::size_t bands = grid.bandStart.size() - 1;
+    const std::vector<std::vector<double>>& inBand = seed.inBand;
     // Within a band the frequencies, as a function of their position, are resampled at the new
     // count by linear interpolation: the edges stay, the ripples split evenly.
     std::vector<std::int32_t> indices;
@@ -152,11 +177,11 @@ bool ScaleReference(const RobustGrid& grid, std::span<const double> halfFreq,
         const auto m = static_cast<std::int64_t>(old.size());
         const std::int32_t first = grid.bandStart[b];
         const std::int32_t last = grid.bandStart[b + 1] - 1;
-        for (std::int64_t t = 0; t < count[b]; ++t) {
+        for (std::int64_t t = 0; t < counts[b]; ++t) {
             double f = old[0];
-            if (count[b] > 1 && m > 1) {
+            if (counts[b] > 1 && m > 1) {
                 const double u = static_cast<double>(t) * static_cast<double>(m - 1) /
-                                 static_cast<double>(count[b] - 1);
+                                 static_cast<double>(counts[b] - 1);
                 const auto i = std::min(static_cast<std::int64_t>(u), m - 2);
                 const double frac = u - static_cast<double>(i);
                 f = old[i] + frac * (old[i + 1] - old[i]);
@@ -164,9 +189,8 @@ bool ScaleReference(const RobustGrid& grid, std::span<const double> halfFreq,
             indices.push_back(NearestIndex(grid, f, first, last));
         }
     }
-    MakeAscending(indices, gridSize);
+    MakeAscending(indices, grid.Size());
     std::copy(indices.begin(), indices.end(), reference.begin());
-    return true;
 }
 
 }  // namespace zarni::design

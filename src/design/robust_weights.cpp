@@ -102,6 +102,7 @@ bool SolveRobustInterpolation(const RobustGrid& grid, std::span<const std::int32
     }
     // w_j = (1 / m_j) 2^-e_j; divided by 2^top, the largest of the 2^-e_j.
     const int top = -*std::min_element(exponent.begin(), exponent.end());
+    out.weightExponent = top;
     for (std::int32_t j = 0; j < nodes; ++j) {
         const int scaled = -exponent[j] - top;
         out.baryWeight[j] =

@@ -14,7 +14,8 @@ namespace zarni::design {
 struct RobustInterpolant {
     std::vector<double> nodeEnd;     // cos 2 pi f of each reference point as end + offset
     std::vector<double> nodeOffset;  // (RobustAbscissa), R + 1 each
-    std::vector<double> baryWeight;  // barycentric weights divided by the largest, |w| <= 2
+    std::vector<double> baryWeight;  // barycentric weights times 2^-weightExponent, |w| <= 2
+    int weightExponent = 0;          // the power of two taken out of the weights
     std::vector<double> nodeValue;   // value of the interpolant at each node
     double deviation = 0.0;          // signed deviation delta of the reference
 };
