@@ -7,7 +7,7 @@
 #include "design/coefficient_file.h"
 #include "design/design_failure.h"
 #include "design/failure_texts.h"
-#include "design/run_exchange.h"
+#include "design/run_method.h"
 #include "design/validate_edges.h"
 #include "design/workspace.h"
 
@@ -37,6 +37,7 @@ void RunDesign(DesignTarget& target, DesignReporter& reporter) {
     if (n < 0 || static_cast<std::uint64_t>(n) * sizeof(double) > kMaxWorkspaceBytes) {
         throw std::length_error("order outside what a run can hold");
     }
+    const DesignMethod method = target.RequestedMethod();
     RunArrays& arrays = TheRunArrays();
     arrays.impulseResponse.resize(static_cast<std::size_t>(n));
     arrays.run = settings;
@@ -49,7 +50,15 @@ void RunDesign(DesignTarget& target, DesignReporter& reporter) {
             reporter.ShowActivity(kEdgesRejectedActivity);
             return;
         }
-        const ExchangeResult result = RunExchange(arrays.impulseResponse, arrays.run, reporter);
+        ExchangeResult result;
+        try {
+            result = RunMethod(arrays.impulseResponse, settings, arrays.run, method, reporter);
+        } catch (const DesignFailure& failure) {
+            result.text = failure.text();
+            target.ReportResult(result);
+            throw;
+        }
+        target.ReportResult(result);
         // An exchange that failed without raising has left its taps unfinished: keep the
         // previous design.
         if (!result.designed) {

@@ -92,7 +92,7 @@ TEST_F(DesignRunTest, UpdateOutcomes) {
         {"edges rejected", 44100, [this] { Enter(6015, "4000"); }, "INVALID ENTRY !! ", "Done!",
          false},
         {"finished", 44100, [this] { Enter(kOrderField, "51"); }, "OK..", "Done!", true},
-        {"iteration limit", 50000,
+        {"iteration limit, then the robust exchange", 50000,
          [this] {
              // The Hilbert transformer of 255 taps that is still not level after 50 iterations.
              Enter(kFilterTypeField, "3");
@@ -105,6 +105,24 @@ TEST_F(DesignRunTest, UpdateOutcomes) {
              Enter(kDesiredFields[0], "0");
              Enter(kDesiredFields[1], "1");
              Enter(kDesiredFields[2], "0");
+         },
+         "OK..", "Done!", true},
+        {"iteration limit, and the robust exchange no better", 44100,
+         [this] {
+             // Two pass bands and a wide transition: the level lies below the rounding of the
+             // taps, and neither exchange finds it.
+             Enter(kOrderField, "114");
+             Enter(kBandsField, "3");
+             Enter(6014, "2921");
+             Enter(6015, "4941");
+             Enter(6016, "12001");
+             Enter(6017, "17597");
+             Enter(kDesiredFields[0], "1");
+             Enter(kDesiredFields[1], "1");
+             Enter(kDesiredFields[2], "0");
+             Enter(kWeightFields[0], "2");
+             Enter(kWeightFields[1], "3");
+             Enter(kWeightFields[2], "3");
          },
          "Results may be bad.", "Done!", true},
         {"error zero everywhere", 44100, [this] { Enter(kDesiredFields[1], "0"); }, "S Error",
@@ -146,6 +164,8 @@ TEST_F(DesignRunTest, UpdateOutcomes) {
         EXPECT_EQ(Text(kPathBox), file.string());
         const std::vector<double>& store = plugIn->Coefficients();
         if (row.designed) {
+            // A host that does not answer the method query gets no result record.
+            EXPECT_EQ(DialogHost::MethodQueries(), 1);
             EXPECT_EQ(DialogHost::Codes(), (std::vector<std::int32_t>{131, 132}));
             EXPECT_TRUE(SameBits(store, EngineTaps(Settings())));
             EXPECT_EQ(store.size(), static_cast<std::size_t>(Settings().order));

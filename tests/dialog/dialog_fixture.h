@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -88,12 +89,21 @@ struct DialogHost {
         }
     }
 
+    // The requests' codes but the method query, which every run sends (DesignRunTest counts it).
     static std::vector<std::int32_t> Codes() {
         std::vector<std::int32_t> codes;
         for (const HostRequest& r : requests) {
-            codes.push_back(r.code);
+            if (r.code != plugin::HostCodeDesignMethod) {
+                codes.push_back(r.code);
+            }
         }
         return codes;
+    }
+
+    static std::int64_t MethodQueries() {
+        return std::count_if(requests.begin(), requests.end(), [](const HostRequest& r) {
+            return r.code == plugin::HostCodeDesignMethod;
+        });
     }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -49,6 +50,11 @@ TEST_F(ModuleTest, UpdateInTheDialogDesignsWhatProcessDelivers) {
     for (const Request& r : host->Log()) {
         codes.push_back(r.code);
     }
+    // The run asks for the method first; a record of its result follows only for an answer.
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), kCodeDesignMethod);
+    codes.erase(std::remove(codes.begin(), codes.end(), kCodeDesignMethod), codes.end());
+    codes.erase(std::remove(codes.begin(), codes.end(), kCodeDesignResult), codes.end());
     EXPECT_EQ(codes, (std::vector<std::int32_t>{kCodeBeginUpdate, kCodeEndUpdate}));
     EXPECT_EQ(driver::Text(editor, kStatusText), "OK..");
 

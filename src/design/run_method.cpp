@@ -1,0 +1,142 @@
+#include "design/run_method.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "design/certificate.h"
+#include "design/design_failure.h"
+#include "design/failure_texts.h"
+#include "design/general_design.h"
+#include "design/general_from_settings.h"
+#include "design/robust_exchange.h"
+#include "design/run_exchange.h"
+
+namespace zarni::design {
+namespace {
+
+// A second exchange starts as the run itself did.
+constexpr char kRestartStatusText[] = ".....";
+constexpr char kRestartActivityText[] = "Working..";
+constexpr char kFinishedActivityText[] = "Done!";
+constexpr char kFinishedProgressText[] = "100%";
+
+// The failures of the dialog's exchange itself, after which the robust one may still design the
+// taps; refused settings, the bounds of memory and work and a stop stay as they are.
+bool ExchangeFailed(const char* text) {
+    for (const char* failed : {kOutOfBoundText, kOutOfMemoryText, kGridBuilderText, kAmplitudeText,
+                               kErrorEvaluationText, kExtremalSearchText}) {
+        if (std::strcmp(text, failed) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MayBeBad(const ExchangeResult& result) {
+    return result.designed && (result.outcome == ExchangeOutcome::kIterationLimit ||
+                               result.outcome == ExchangeOutcome::kBroken);
+}
+
+// The robust exchange's taps with their certificate; empty when it did not design them.
+struct RobustTaps {
+    ExchangeResult result;
+    Certificate certificate;
+};
+
+std::optional<RobustTaps> DesignRobust(std::span<double> taps, const GeneralDesign& design,
+                                       DesignReporter& reporter) {
+    RobustTaps robust{RunRobustExchange(taps, design, reporter), {}};
+    if (!robust.result.designed) {
+        return std::nullopt;
+    }
+    robust.certificate = CertifyTaps(taps, design, robust.result.deviation);
+    return robust;
+}
+
+void ShowFinished(DesignReporter& reporter, const char* status) {
+    reporter.ShowProgress(kFinishedProgressText);
+    reporter.ShowStatus(status);
+    reporter.ShowActivity(kFinishedActivityText);
+}
+
+ExchangeResult RunRobustOnly(std::span<double> impulseResponse, const DesignSettings& settings,
+                             DesignReporter& reporter) {
+    const GeneralDesign design = GeneralFromSettings(settings);
+    ExchangeResult result = RunRobustExchange(impulseResponse, design, reporter);
+    if (!result.designed) {
+        reporter.ReportFailure(result.text);
+        if (std::strcmp(result.text, kOtherFailureText) == 0) {
+            return result;
+        }
+        throw DesignFailure(result.text);
+    }
+    const bool level = result.outcome == ExchangeOutcome::kLevel;
+    if (level && !CertifyTaps(impulseResponse.first(static_cast<std::size_t>(settings.order)),
+                              design, result.deviation)
+                      .passed) {
+        result.outcome = ExchangeOutcome::kBroken;
+        result.text = kMayBeBadText;
+    }
+    ShowFinished(reporter, result.text);
+    return result;
+}
+
+}  // namespace
+
+ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings& settings,
+                         DesignSettings& run, DesignMethod method, DesignReporter& reporter) {
+    if (method == DesignMethod::kRobust) {
+        return RunRobustOnly(impulseResponse, settings, reporter);
+    }
+    if (method == DesignMethod::kSpecified) {
+        return RunExchange(impulseResponse, run, reporter);
+    }
+    const char* failure = nullptr;
+    ExchangeResult first;
+    try {
+        first = RunExchange(impulseResponse, run, reporter);
+    } catch (const DesignFailure& f) {
+        if (!ExchangeFailed(f.text())) {
+            throw;
+        }
+        failure = f.text();
+    }
+    if (failure == nullptr && !MayBeBad(first)) {
+        return first;
+    }
+
+    const auto order = static_cast<std::size_t>(settings.order);
+    const GeneralDesign design = GeneralFromSettings(settings);
+    // The taps of the first exchange are measured on the certificate's grid, as the robust ones.
+    const double firstError =
+        failure != nullptr
+            ? std::numeric_limits<double>::infinity()
+            : CertifyTaps(impulseResponse.first(order), design, first.deviation).largestError;
+    std::vector<double> taps(order);
+    reporter.ShowStatus(kRestartStatusText);
+    reporter.ShowActivity(kRestartActivityText);
+    const std::optional<RobustTaps> robust = DesignRobust(taps, design, reporter);
+    // First taps whose error is not a number lose to any certified ones.
+    const bool better = robust && robust->result.outcome == ExchangeOutcome::kLevel &&
+                        robust->certificate.passed &&
+                        !(robust->certificate.largestError >= firstError);
+    if (better) {
+        std::copy(taps.begin(), taps.end(), impulseResponse.begin());
+        ExchangeResult result = robust->result;
+        result.fellBack = true;
+        ShowFinished(reporter, result.text);
+        return result;
+    }
+    if (failure != nullptr) {
+        reporter.ReportFailure(failure);
+        throw DesignFailure(failure);
+    }
+    first.fellBack = true;
+    ShowFinished(reporter, first.text);
+    return first;
+}
+
+}  // namespace zarni::design

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "design/certificate.h"
+#include "design/design_failure.h"
+#include "design/general_from_settings.h"
+#include "design/run_exchange.h"
+#include "design/run_method.h"
+#include "design_examples.h"
+#include "recording_reporter.h"
+
+namespace zarni::design {
+namespace {
+
+using testing::RecordingReporter;
+
+DesignSettings Settings(int order, int filterType, std::vector<double> hz,
+                        std::vector<double> desired, double rate) {
+    DesignSettings s;
+    s.order = order;
+    s.filterType = filterType;
+    s.bandCount = static_cast<int>(desired.size());
+    s.gridDensity = 16;
+    for (std::size_t i = 0; i < hz.size(); ++i) {
+        s.edges[i] = hz[i] / rate;
+    }
+    for (std::size_t b = 0; b < desired.size(); ++b) {
+        s.desired[b] = desired[b];
+        s.weights[b] = 1;
+    }
+    return s;
+}
+
+struct MethodRun {
+    ExchangeResult result;
+    std::vector<double> taps;
+    std::vector<std::string> calls;
+    std::string failure;
+};
+
+MethodRun Design(const DesignSettings& settings, DesignMethod method) {
+    MethodRun run;
+    run.taps.assign(static_cast<std::size_t>(settings.order), 0.0);
+    DesignSettings copy = settings;
+    RecordingReporter reporter;
+    try {
+        run.result = RunMethod(run.taps, settings, copy, method, reporter);
+    } catch (const DesignFailure& failure) {
+        run.failure = failure.text();
+    }
+    run.calls = reporter.calls;
+    return run;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST(RunMethodTest, SoundDesignsKeepTheDialogsExchange) {
+    for (const auto& example : testing::DesignExamples()) {
+        const testing::DesignOutcome specified = testing::RunExample(example.settings);
+        if (!specified.failure.empty() || specified.calls.end()[-2] != "status:OK..") {
+            continue;
+        }
+        const MethodRun automatic = Design(example.settings, DesignMethod::kAuto);
+        EXPECT_EQ(automatic.result.path, DesignMethod::kSpecified) << example.name;
+        EXPECT_FALSE(automatic.result.fellBack) << example.name;
+        EXPECT_TRUE(SameBits(automatic.taps, specified.taps)) << example.name;
+        EXPECT_EQ(automatic.calls, specified.calls) << example.name;
+    }
+}
+
+// Designs the dialog's exchange fails or cannot level: the robust one takes over under kAuto,
+// with certified taps, and its texts follow the first run's.
+TEST(RunMethodTest, RobustExchangeTakesOverWhereTheFirstFails) {
+    struct Row {
+        const char* name;
+        DesignSettings settings;
+        const char* firstOutcome;  // the failure text, or the status of the dialog's exchange
+    };
+    const Row rows[] = {
+        {"low-pass 401 taps", Settings(401, 1, {0, 4000, 5000, 22050}, {1, 0}, 44100), "CE Error"},
+        {"low-pass 511 taps", Settings(511, 1, {0, 4000, 5000, 22050}, {1, 0}, 44100), "S Error"},
+        {"band-pass 63 taps", Settings(63, 1, {0, 1740, 2000, 5000, 5260, 11025}, {0, 1, 0}, 22050),
+         "Results may be bad."},
+        {"Hilbert, a band of 1 Hz",
+         Settings(75, 3, {0, 1, 5000, 9723, 10000, 22050}, {0, 1, 0}, 44100),
+         "Results may be bad."},
+    };
+    for (const Row& row : rows) {
+        const MethodRun specified = Design(row.settings, DesignMethod::kSpecified);
+        const std::string firstOutcome =
+            specified.failure.empty() ? specified.calls.end()[-2].substr(7) : specified.failure;
+        EXPECT_EQ(firstOutcome, row.firstOutcome) << row.name;
+
+        const MethodRun automatic = Design(row.settings, DesignMethod::kAuto);
+        ASSERT_EQ(automatic.failure, "") << row.name;
+        EXPECT_EQ(automatic.result.path, DesignMethod::kRobust) << row.name;
+        EXPECT_TRUE(automatic.result.fellBack) << row.name;
+        EXPECT_EQ(std::string(automatic.result.text), "OK..") << row.name;
+        const Certificate certificate = CertifyTaps(
+            automatic.taps, GeneralFromSettings(row.settings), automatic.result.deviation);
+        EXPECT_TRUE(certificate.passed) << row.name;
+        // The second run starts as the first did and ends as a finished design.
+        const std::vector<std::string>& calls = automatic.calls;
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "activity:Working.."), calls.end())
+            << row.name;
+        ASSERT_GE(calls.size(), 3u) << row.name;
+        EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+                  (std::vector<std::string>{"progress:100%", "status:OK..", "activity:Done!"}))
+            << row.name;
+
+        // The robust exchange alone gives the same taps; the dialog's alone never falls back.
+        const MethodRun robust = Design(row.settings, DesignMethod::kRobust);
+        EXPECT_TRUE(SameBits(robust.taps, automatic.taps)) << row.name;
+        EXPECT_FALSE(specified.result.fellBack) << row.name;
+    }
+}
+
+TEST(RunMethodTest, RefusedSettingsAreNotRetried) {
+    DesignSettings s = testing::DefaultSettings(44100);
+    s.weights[1] = 0;  // no dialog produces it
+    const MethodRun automatic = Design(s, DesignMethod::kAuto);
+    EXPECT_EQ(automatic.failure, "Invalid Entry!");
+    EXPECT_EQ(std::find(automatic.calls.begin(), automatic.calls.end(), "activity:Working.."),
+              automatic.calls.end());
+}
+
+}  // namespace
+}  // namespace zarni::design
