@@ -549,19 +549,20 @@ int Report(const Options& options, const DesignOutcome& outcome, const StateDesi
     } else {
         std::fprintf(stderr, "engine |delta|: unknown (the module sent no design result)\n");
     }
+    // A forced zero in a pass band is worth saying even where the band is not missed by far.
     const auto misses = zarni::analysis::FarMisses(report, options.rate);
-    if (misses.empty() || outcome.stopped) {
-        return kExitFinished;
-    }
+    const std::string cause = zarni::analysis::StructuralCause(design.settings);
     for (const auto& miss : misses) {
         std::fprintf(stderr, "zarni-host: missed by far: %s\n", miss.what.c_str());
     }
-    const std::string cause = zarni::analysis::StructuralCause(design.settings);
-    std::fprintf(stderr, "zarni-host: %s\n",
-                 cause.empty() ? "the length may be too short for the bands, or the weights "
-                                 "too uneven: try --order auto with --ripple"
-                               : cause.c_str());
-    return kExitMayBeBad;
+    if (!cause.empty()) {
+        std::fprintf(stderr, "zarni-host: %s\n", cause.c_str());
+    } else if (!misses.empty()) {
+        std::fprintf(stderr,
+                     "zarni-host: the length may be too short for the bands, or the "
+                     "weights too uneven: try --order auto with --ripple\n");
+    }
+    return misses.empty() || outcome.stopped ? kExitFinished : kExitMayBeBad;
 }
 
 // The worse of two exit statuses: a stop first, then the others by number.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -126,6 +127,17 @@ TEST_F(ResponseImageTest, CurveAndMaskLieWhereTheDesignPutsThem) {
                          static_cast<int>(main.Y(pass.upperDb + 3)) + 2, kMaskColour));
     EXPECT_FALSE(image.Is(static_cast<int>(main.X(4600)) + 3,
                           static_cast<int>(main.Y(pass.upperDb + 3)) + 2, kMaskColour));
+    // Below the pass band's tolerance the main plot stays clear: only the zoom shades it.
+    EXPECT_TRUE(image.Is(static_cast<int>(main.X(1000)) + 3,
+                         static_cast<int>(main.Y(pass.lowerDb - 20)) + 2, {1, 1, 1}));
+
+    // The lower panels: the group delay of a linear-phase filter, (N - 1) / 2, and the taps.
+    const double middle = (static_cast<double>(taps_.size()) - 1) / 2;
+    EXPECT_TRUE(image.Near(layout.delay.X(1000), layout.delay.Y(middle), kCurveColour, 2));
+    const std::size_t peak = static_cast<std::size_t>(middle);
+    EXPECT_TRUE(image.Near(layout.impulse.X(static_cast<double>(peak)),
+                           layout.impulse.Y(taps_[peak] / 2), kCurveColour, 1));
+    EXPECT_GT(layout.delay.top, layout.insets[0].top + layout.insets[0].height);
 
     // The inset shows the pass band's ripple between its limits.
     const PlotFrame& inset = layout.insets[0];
@@ -155,9 +167,15 @@ TEST_F(ResponseImageTest, WritesSvgAndRefusesWhatItCannotDraw) {
     const std::string svg = path_ + ".svg";
     ASSERT_TRUE(WriteResponseImage(input_, svg, error)) << error;
     std::ifstream file(svg);
-    std::string head(200, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    EXPECT_NE(head.find("<svg"), std::string::npos);
+    const std::string document((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+    EXPECT_NE(document.find("<svg"), std::string::npos);
+    // Its texts are text, which readers show without the glyph outlines.
+    for (const char* text : {">frequency (Hz)</text>", ">gain (dB)</text>",
+                             ">group delay (samples)</text>", ">impulse response</text>"}) {
+        EXPECT_NE(document.find(text), std::string::npos) << text;
+    }
+    EXPECT_LT(document.find("</text>"), document.rfind("</svg>"));
     std::filesystem::remove(svg);
 
     struct Case {

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# zarni-host end to end, as a user runs it: exit codes, every option, a state carried from one run
-# to the next, and a design stopped by Ctrl-C.
+# zarni-host end to end, as a user runs it: values refused before typing, outcomes and their exit
+# statuses, every option, a state carried from one run to the next, a design stopped by Ctrl-C,
+# the length search, and the formats other programs load.
 set -uo pipefail
 host=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 failed=()
+groups=()
 fail() {  # fail GROUP[: WHAT]
     echo "FAIL $*"
     failed+=("${1%%:*}")
@@ -14,6 +16,7 @@ fail() {  # fail GROUP[: WHAT]
 
 expect() {  # expect NAME WANTED-EXIT ARGS...
     local name=$1 wanted=$2; shift 2
+    groups+=("$name")
     "$host" "$@" >"$name.out" 2>"$name.err"
     local got=$?
     if [ "$got" -ne "$wanted" ]; then
@@ -25,34 +28,91 @@ contains() {  # contains NAME FILE TEXT
         fail "$1: $2 lacks '$3'"
     fi
 }
+lacks() {  # lacks NAME FILE TEXT
+    if grep -qF -- "$3" "$2"; then
+        fail "$1: $2 has '$3'"
+    fi
+}
 
 expect default 0 --write-file --plot response.png --print
 [ "$(wc -l <default.out)" -eq 75 ] || { fail "default: not 75 taps"; }
 contains default default.err "status: OK.."
+contains default default.err "path: $work/IROut.txt"
 contains default default.err "band 2  9000.0 - 22050.0 Hz  desired 1  ripple "
 contains default default.err "weighted error: largest measured "
-contains default default.err ", engine |delta| "
 cmp -s default.out IROut.txt || { fail "default: printed taps differ from IROut.txt"; }
 [ "$(head -c 8 response.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
     { fail "default: response.png is no PNG"; }
+expect unwritten 0 --quiet
+lacks unwritten unwritten.err "path:"
+lacks unwritten unwritten.err "progress:"
 
-expect bad_option 2 --type lowpass
-contains bad_option bad_option.err "--type takes multiband, differentiator or hilbert"
-expect unknown_option 2 --frobnicate
-expect rejected 4 --edges 0,9000,5000,22050
-contains rejected rejected.err "INVALID ENTRY !! "
-expect may_be_bad 3 --type hilbert --bands 3 --order 255 --edges 0,882,2205,19845,21168,22050 \
-    --desired 0,1,0
+# Values the dialog would not take as given, refused before anything is typed: exit 2 and one
+# line naming the option, the value and the rule.
+while IFS='|' read -r name words args; do
+    # shellcheck disable=SC2086
+    expect "refused_$name" 2 $args
+    contains "refused_$name" "refused_$name.err" "$words"
+    [ "$(wc -l <"refused_$name.err")" -eq 1 ] || fail "refused_$name: more than one line"
+done <<'TABLE'
+order_word|--order "banana": not a number|--order banana
+order_fraction|--order 101.5: not a whole number; the Order field rounds it to 102|--order 101.5
+desired_word|--desired "abc": not a number|--desired abc,0
+edge_unit|--edges "4k": not a number|--edges 0,4k,6k,22050
+last_edge|the last edge is the Nyquist frequency, 22050 Hz|--edges 0,4000,6000,30000
+edge_beyond|outside the edge field's limits (0 to 22050)|--bands 1 --edges 0,30000 --desired 1
+first_edge|the first edge is 0 Hz|--type hilbert --bands 1 --edges 500,21550 --desired 1
+falling|the edges must rise|--edges 0,9000,5000,22050
+edge_count|give two edges per band (3 bands)|--bands 3 --edges 0,4000,6000,22050
+desired_count|--desired 1,0,0: give one value per band (2 bands)|--desired 1,0,0
+desired_level|--desired 0.5: not a whole number|--desired 1,0.5
+weight_below_one|--weights 0.1: outside the weight field's limits (from 1)|--weights 0.1,1
+weights_hilbert|weights each band by 1 / its desired value|--type hilbert --weights 1,2
+rate_low|--rate 1: the instance's band edges|--rate 1
+bands_many|--bands 6: outside the Bands field's limits (1 to 5)|--bands 6
+density_low|--density 1: outside the Grid density field's limits|--density 1
+decimals|the edge field would show it as|--edges 0,4000.1234567890123456789012345678,6000,22050
+ripple_count|--ripple 0.1: give one figure per band (2 bands)|--order auto --ripple 0.1
+format|--format takes text, hex, c, csv or json|--format yaml
+method|--method takes auto, specified or robust|--method fast
+type|--type takes multiband, differentiator or hilbert|--type lowpass
+unknown|unknown option --frobnicate|--frobnicate
+auto_alone|--order auto needs --ripple|--order auto
+ripple_alone|--ripple needs --order auto|--ripple 0.1,60
+TABLE
+
+# Outcomes and their exit statuses: a file not written, a band missed by far for a structural
+# reason (named in the hint), a pass band whose gain is zero, a failed design with its hint.
+while IFS='|' read -r name status words args; do
+    # shellcheck disable=SC2086
+    expect "outcome_$name" "$status" --quiet $args
+    contains "outcome_$name" "outcome_$name.err" "$words"
+done <<'TABLE'
+file_not_written|5|the coefficient file was not written|--write-file=nowhere/taps.txt
+file_written|0|path: |--write-file=taps.txt
+even_length_pass_to_nyquist|3|is zero at the Nyquist frequency, where pass band 2 ends: use an odd length (--order 31)|--order 30 --edges 0,4000,6000,22050 --desired 0,1
+hilbert_from_zero|0|is zero at 0 Hz, where pass band 1 starts|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
+zero_pass_band|3|no pass band: the gain falls to 0|--rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 3
+design_failed|4|S Error: the exchange found too few extrema|--rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5
+may_be_bad|3|Results may be bad.: |--type hilbert --bands 3 --order 255 --edges 0,882,2205,19845,21168,22050 --desired 0,1,0
+TABLE
+lacks outcome_file_not_written outcome_file_not_written.err "path:"
+contains outcome_even_length_pass_to_nyquist outcome_even_length_pass_to_nyquist.err \
+    "missed by far: pass band 2"
+[ "$(wc -l <taps.txt)" -eq 75 ] || fail "outcome_file_written: taps.txt"
 
 expect every_option 0 --rate 48000 --buffer 256 --order 41 --type multiband --bands 3 \
     --density 20 --edges 0,4000,6000,12000,14000,24000 --desired 0,1,0 --weights 2,1,2 \
-    --write-file taps.txt --plot plot.png --save-state state.bin --length-mode varlen \
-    --length 64 --print --hex
+    --write-file=taps41.txt --plot plot.png --save-state state.bin --length-mode varlen \
+    --length 64 --print --hex --method auto
 [ "$(wc -l <every_option.out)" -eq 41 ] || { fail "every_option: not 41 taps"; }
-[ "$(wc -l <taps.txt)" -eq 41 ] || { fail "every_option: taps.txt"; }
+[ "$(wc -l <taps41.txt)" -eq 41 ] || { fail "every_option: taps41.txt"; }
 contains every_option every_option.out "0x"
 [ "$(stat -c %s state.bin)" -eq $((1469 + 8 * 41)) ] ||
     { fail "every_option: state size"; }
+# --write-file takes its path only with "=": a word after it is the module.
+expect write_file_module 1 --write-file not-a-module.so
+contains write_file_module write_file_module.err "not-a-module.so"
 
 # The state of one run, loaded by the next without a design, gives the same taps and texts.
 expect reload 0 --rate 48000 --load-state state.bin --no-update --print --hex --save-state again.bin
@@ -60,9 +120,9 @@ cmp -s every_option.out reload.out || { fail "reload: taps differ"; }
 cmp -s state.bin again.bin || { fail "reload: state differs"; }
 
 # A long design, interrupted as soon as its first iteration shows: it ends at its next iteration,
-# as the dialog's stop does, with the taps of that iteration.
+# as the dialog's stop does; the taps of that iteration are printed and measured, exit 130.
 coproc design { exec "$host" --rate 48000 --order 2047 --edges 0,9600,9670.3,24000 --desired 1,0 \
-    2>&1 >/dev/null; }
+    --print 2>&1 >stop.out; }
 pid=$design_PID
 while IFS= read -r line <&"${design[0]}"; do
     echo "$line" >>stop.err
@@ -70,10 +130,12 @@ while IFS= read -r line <&"${design[0]}"; do
 done
 wait "$pid"
 stopped=$?
-contains stop stop.err "stopped by Ctrl-C"
+contains stop stop.err "stopped by Ctrl-C at iteration "
 contains stop stop.err "status: OK.."
-contains stop stop.err "engine |delta|: not shown for a stopped design"
-[ "$stopped" -eq 0 ] || { fail "stop: exit $stopped"; cat stop.err; }
+contains stop stop.err "report of the stopped run (iteration "
+contains stop stop.err "band 2  9670.3 - 24000.0 Hz"
+[ "$stopped" -eq 130 ] || { fail "stop: exit $stopped"; cat stop.err; }
+[ "$(wc -l <stop.out)" -eq 2047 ] || fail "stop: not 2047 taps printed"
 [ "$(grep -c '^progress: [0-9]*$' stop.err)" -le 2 ] ||
     { fail "stop: ran on after the stop"; }
 
@@ -85,7 +147,8 @@ python3 - json.out json_hex.out <<'PY' || { fail "json"; }
 import json, sys
 d = json.load(open(sys.argv[1]))
 hexes = open(sys.argv[2]).read().split()
-assert set(d) >= {"settings", "outcome", "iterations", "engineDeviation", "report", "taps"}, d.keys()
+assert set(d) >= {"settings", "outcome", "iterations", "engineDeviation", "designPath", "report",
+                  "taps"}, d.keys()
 assert d["outcome"] == {"status": "OK..", "runState": "Done!", "progress": "100%",
                         "stopped": False}, d["outcome"]
 assert isinstance(d["iterations"], int) and d["iterations"] >= 0
@@ -96,52 +159,117 @@ for t in d["taps"]:
     assert struct.pack(">d", t["decimal"]).hex() == t["hex"][2:], t
 report = d["report"]
 assert len(report["bands"]) == 2 and report["bands"][0]["passBand"]
-# The fine grid finds the peaks the design grid holds, and a little more between them.
+# Where the module reports its |delta|: the fine grid finds the design grid's peaks and a little
+# more between them.
 delta = d["engineDeviation"]
-assert delta <= report["largestWeightedError"] * 1.0001 <= delta * 1.1, (delta, report)
+if delta is not None:
+    assert delta <= report["largestWeightedError"] * 1.0001 <= delta * 1.1, (delta, report)
+    assert d["designPath"] in ("specified", "robust")
 PY
 
-# --order auto: the first estimate of this low-pass is too short, the search steps up to the
-# first length that meets both figures, and the report of that design meets them.
+# The printed formats: a C array that compiles to the same doubles, CSV, JSON, and the WAV file
+# read back as 32-bit floats at the rate.
+expect format_c 0 --quiet --rate 48000 --order 41 --edges 0,4000,6000,24000 --desired 1,0 \
+    --print --format c
+expect format_hex 0 --quiet --rate 48000 --order 41 --edges 0,4000,6000,24000 --desired 1,0 \
+    --print --format hex --write-wav taps.wav
+expect format_csv 0 --quiet --rate 48000 --order 41 --edges 0,4000,6000,24000 --desired 1,0 \
+    --print --format csv
+expect format_json 0 --quiet --rate 48000 --order 41 --edges 0,4000,6000,24000 --desired 1,0 \
+    --print --format json
+cp format_c.out taps.h
+cat >print_taps.c <<'C'
+#include <inttypes.h>
+#include <stdio.h>
+#include <string.h>
+#include "taps.h"
+int main(void) {
+    if (sizeof zarni_taps / sizeof zarni_taps[0] != (size_t)zarni_tap_count) return 1;
+    for (int i = 0; i < zarni_tap_count; ++i) {
+        uint64_t bits;
+        memcpy(&bits, &zarni_taps[i], sizeof bits);
+        printf("0x%016" PRIx64 "\n", bits);
+    }
+    return 0;
+}
+C
+if cc -std=c99 -Wall -Werror -o print_taps print_taps.c && ./print_taps >c_taps.txt; then
+    cmp -s c_taps.txt format_hex.out || fail "format_c: the compiled array differs from the taps"
+else
+    fail "format_c: the array does not compile"
+fi
+python3 - format_hex.out format_csv.out format_json.out taps.wav <<'PY' || { fail "formats"; }
+import json, struct, sys
+taps = [struct.unpack(">d", bytes.fromhex(h[2:]))[0] for h in open(sys.argv[1]).read().split()]
+lines = open(sys.argv[2]).read().splitlines()
+assert lines[0] == "index,tap" and len(lines) == 42, lines[:2]
+assert [float(l.split(",")[1]) for l in lines[1:]] == taps
+assert [int(l.split(",")[0]) for l in lines[1:]] == list(range(41))
+d = json.load(open(sys.argv[3]))
+assert d["sampleRate"] == 48000 and d["taps"] == taps
+wav = open(sys.argv[4], "rb").read()
+assert wav[:4] == b"RIFF" and wav[8:12] == b"WAVE"
+assert struct.unpack("<I", wav[4:8])[0] == len(wav) - 8
+chunks, at = {}, 12
+while at < len(wav):
+    tag, size = wav[at:at + 4], struct.unpack("<I", wav[at + 4:at + 8])[0]
+    chunks[tag] = wav[at + 8:at + 8 + size]
+    at += 8 + size + size % 2
+form, channels, rate, byte_rate, align, bits = struct.unpack("<HHIIHH", chunks[b"fmt "][:16])
+assert (form, channels, rate, byte_rate, align, bits) == (3, 1, 48000, 192000, 4, 32)
+assert struct.unpack("<I", chunks[b"fact"])[0] == 41
+samples = struct.unpack("<41f", chunks[b"data"])
+assert list(samples) == [struct.unpack("<f", struct.pack("<f", t))[0] for t in taps]
+PY
+
+# --order auto: the estimate of this low-pass is too short; the search steps up to the shortest
+# length that meets both figures, quietly but for its summary, and checks the lengths below it.
 expect auto 0 --edges 0,4410,5733,22050 --desired 1,0 --order auto --ripple 0.05,75 --json
-contains auto auto.err "falls short"
+contains auto auto.err "falls short; 117 is the shortest length that meets every figure"
+[ "$(grep -c '^length: ' auto.err)" -eq 1 ] || fail "auto: not one summary"
 python3 - auto.out <<'PY' || { fail "auto"; }
 import json, sys
 d = json.load(open(sys.argv[1]))
 search = d["lengthSearch"]
 trials = search["trials"]
-assert search["met"] and len(trials) >= 2 and trials[0]["length"] == search["estimate"], search
-assert not any(t["met"] for t in trials[:-1]) and trials[-1]["met"]
-assert len(d["taps"]) == search["length"] == d["settings"]["order"] == trials[-1]["length"]
+assert search["met"] and trials[0]["length"] == search["estimate"], search
+met = [t["length"] for t in trials if t["met"]]
+assert search["length"] == min(met) and all(t["length"] < min(met) for t in trials if not t["met"])
+assert len(d["taps"]) == search["length"] == d["settings"]["order"] == 117
 passband, stopband = d["report"]["bands"]
 assert passband["rippleDb"] <= 0.05 and stopband["attenuationDb"] >= 75, d["report"]
 PY
+# A narrow band-pass: the shortest lengths design an all-zero filter or fail; neither is taken,
+# and the failures of the trials stay quiet.
+expect auto_bandpass 0 --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 \
+    --desired 0,1,0 --order auto --ripple 10,3,10
+contains auto_bandpass auto_bandpass.err "length: length 11: "
+[ "$(grep -c 'S Error' auto_bandpass.err)" -eq 0 ] || fail "auto_bandpass: a trial spoke"
 expect auto_too_long 4 --edges 0,4410,4420,22050 --desired 1,0 --order auto --ripple 0.01,100
 contains auto_too_long auto_too_long.err "exceeds the longest length 2048"
-expect auto_no_ripple 2 --order auto
-expect ripple_no_auto 2 --ripple 0.1,60
-expect auto_figures 2 --order auto --ripple 0.1
-contains auto_figures auto_figures.err "one ripple figure is needed for every band"
 
-# --response at its default size, PNG and SVG; --freqz from 0 Hz to Nyquist.
+# --response at its default size, PNG and SVG (text as text); --freqz from 0 Hz to Nyquist.
 expect response_png 0 --response readable.png
 [ "$(head -c 24 readable.png | od -An -tx1 | tr -d ' \n')" = \
-    89504e470d0a1a0a0000000d49484452000004b0000002bc ] ||
-    { fail "response_png: no 1200x700 PNG"; }
+    89504e470d0a1a0a0000000d49484452000004b0000003e8 ] ||
+    { fail "response_png: no 1200x1000 PNG"; }
 expect response_svg 0 --response readable.svg
 contains response_svg readable.svg "<svg"
 contains response_svg readable.svg 'width="1200'
-expect response_bad 1 --response readable.txt
+contains response_svg readable.svg ">frequency (Hz)</text>"
+contains response_svg readable.svg ">group delay (samples)</text>"
+contains response_svg readable.svg ">impulse response</text>"
+expect response_bad 5 --response readable.txt
 contains response_bad response_bad.err ".png or .svg"
 expect freqz 0 --freqz 5
 [ "$(wc -l <freqz.out)" -eq 5 ] && [ "$(head -1 freqz.out | cut -d' ' -f1)" = 0.000000 ] &&
     [ "$(tail -1 freqz.out | cut -d' ' -f1)" = 22050.000000 ] ||
     { fail "freqz"; cat freqz.out; }
 
-groups=17
+total=$(printf '%s\n' "${groups[@]}" | sort -u | wc -l)
 broken=0
 if [ ${#failed[@]} -gt 0 ]; then
     broken=$(printf '%s\n' "${failed[@]}" | sort -u | wc -l)
 fi
-echo "$((groups - broken)) passed, $broken failed"
+echo "$((total - broken)) passed, $broken failed"
 [ "$broken" -eq 0 ]

@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <span>
 
 #include "analysis/figures.h"
 #include "analysis/frequency_response.h"
+#include "design/math_constants.h"
+#include "design/sincos.h"
 
 namespace zarni::host {
 
@@ -24,9 +29,12 @@ constexpr double kTitleBand = 44;
 constexpr double kLeftMargin = 80;
 constexpr double kRightMargin = 30;
 constexpr double kBottomMargin = 48;
-constexpr double kInsetGap = 70;               // between neighbouring insets
-constexpr double kMainShareWithInsets = 0.56;  // of the height, down to the main plot's bottom
+constexpr double kInsetGap = 70;               // between neighbouring insets and lower panels
+constexpr double kMainShareWithInsets = 0.42;  // of the height, down to the main plot's bottom
+constexpr double kMainShareAlone = 0.62;       // the same without pass bands to zoom
+constexpr double kInsetShare = 0.68;           // of the height, down to the insets' bottom
 constexpr double kInsetHeadroom = 80;          // main plot's axis labels and the inset's title
+constexpr double kLowerHeadroom = 70;          // the insets' axis labels and the panels' titles
 
 // Level ranges, in dB.
 constexpr double kHeadroomDb = 5;
@@ -57,6 +65,87 @@ constexpr Rgb kWhite{1, 1, 1};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kGridColour{0.86, 0.86, 0.86};
 constexpr Rgb kMaskEdgeColour{0.8, 0.3, 0.3};
+constexpr double kStemDot = 2.0;      // pixels, radius of an impulse response stem's head
+constexpr int kDelaySamples = 1200;   // frequencies the group delay is drawn at
+constexpr double kDelayFloor = 1e-9;  // below this |H| the group delay is not drawn
+constexpr double kImpulseHeadroom = 1.15;
+
+// The image's texts: drawn by cairo into a PNG; in an SVG kept as text elements, which cairo's
+// SVG surface would otherwise turn into glyph outlines.
+struct Label {
+    std::string text;
+    double x = 0, y = 0;
+    double alignX = 0, alignY = 0;  // 0 start, 0.5 middle, 1 end of the text at (x, y)
+    double size = 0;
+    bool bold = false;
+    bool vertical = false;  // read from bottom to top
+};
+
+class Texts {
+  public:
+    Texts(cairo_t* cr, bool keep) : cr_(cr), keep_(keep) {}
+
+    void Add(const Label& label) {
+        if (keep_) {
+            labels_.push_back(label);
+            return;
+        }
+        cairo_save(cr_);
+        cairo_select_font_face(cr_, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                               label.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr_, label.size);
+        cairo_translate(cr_, label.x, label.y);
+        if (label.vertical) {
+            cairo_rotate(cr_, -kQuarterTurn);
+        }
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr_, label.text.c_str(), &extents);
+        cairo_move_to(cr_, -extents.x_bearing - label.alignX * extents.width,
+                      -extents.y_bearing - label.alignY * extents.height);
+        cairo_show_text(cr_, label.text.c_str());
+        cairo_restore(cr_);
+    }
+
+    // The kept labels as SVG text elements.
+    std::string Svg() const {
+        std::string svg;
+        for (const Label& label : labels_) {
+            const char* anchor = label.alignX < 0.25   ? "start"
+                                 : label.alignX > 0.75 ? "end"
+                                                       : "middle";
+            const char* baseline = label.alignY < 0.25   ? "hanging"
+                                   : label.alignY > 0.75 ? "alphabetic"
+                                                         : "central";
+            char head[320];
+            std::snprintf(head, sizeof(head),
+                          "<text x=\"%.2f\" y=\"%.2f\" font-family=\"sans-serif\" "
+                          "font-size=\"%g\" text-anchor=\"%s\" dominant-baseline=\"%s\"%s",
+                          label.x, label.y, label.size, anchor, baseline,
+                          label.bold ? " font-weight=\"bold\"" : "");
+            svg += head;
+            if (label.vertical) {
+                char turn[96];
+                std::snprintf(turn, sizeof(turn), " transform=\"rotate(-90 %.2f %.2f)\"", label.x,
+                              label.y);
+                svg += turn;
+            }
+            svg += ">";
+            for (const char c : label.text) {
+                svg += c == '<'   ? "&lt;"
+                       : c == '>' ? "&gt;"
+                       : c == '&' ? "&amp;"
+                                  : std::string(1, c);
+            }
+            svg += "</text>\n";
+        }
+        return svg;
+    }
+
+  private:
+    cairo_t* cr_;
+    bool keep_;
+    std::vector<Label> labels_;
+};
 
 void SetColour(cairo_t* cr, const Rgb& c) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
@@ -137,44 +226,16 @@ std::vector<BandMask> Masks(const ResponseImageInput& input) {
     return masks;
 }
 
-void DrawText(cairo_t* cr, const std::string& text, double x, double y, double alignX,
-              double alignY, double size) {
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    cairo_move_to(cr, x - extents.x_bearing - alignX * extents.width,
-                  y - extents.y_bearing - alignY * extents.height);
-    cairo_show_text(cr, text.c_str());
-}
-
 std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof(text), "%g", std::fabs(value) < 1e-9 ? 0.0 : value);
     return text;
 }
 
-void DrawFrame(cairo_t* cr, const PlotFrame& frame, const std::vector<BandMask>& masks,
-               const analysis::FrequencyResponse& response, double sampleRate, int samples,
-               int xTicks, int yTicks) {
-    cairo_save(cr);
-    cairo_rectangle(cr, frame.left, frame.top, frame.width, frame.height);
-    cairo_clip(cr);
-    SetColour(cr, kWhite);
-    cairo_paint(cr);
-
+// The grid of a frame at steps of 1, 2 or 5 times a power of ten.
+void DrawGrid(cairo_t* cr, const PlotFrame& frame, int xTicks, int yTicks) {
     const double top = frame.Y(frame.yMax);
     const double bottom = frame.Y(frame.yMin);
-    for (const BandMask& mask : masks) {
-        const double x0 = frame.X(mask.lowerHz);
-        const double x1 = frame.X(mask.upperHz);
-        SetColour(cr, kMaskColour);
-        cairo_rectangle(cr, x0, top, x1 - x0, frame.Y(mask.upperDb) - top);
-        if (mask.passBand) {
-            cairo_rectangle(cr, x0, frame.Y(mask.lowerDb), x1 - x0, bottom - frame.Y(mask.lowerDb));
-        }
-        cairo_fill(cr);
-    }
-
     cairo_set_line_width(cr, 1);
     SetColour(cr, kGridColour);
     const double xStep = NiceStep(frame.xMax - frame.xMin, xTicks);
@@ -188,12 +249,75 @@ void DrawFrame(cairo_t* cr, const PlotFrame& frame, const std::vector<BandMask>&
         cairo_line_to(cr, frame.left + frame.width, std::round(frame.Y(y)) + kPixelCentre);
     }
     cairo_stroke(cr);
+}
+
+// The frame's border and its tick labels, with the unit of each axis.
+void DrawAxes(cairo_t* cr, Texts& texts, const PlotFrame& frame, int xTicks, int yTicks,
+              const std::string& xTitle, const std::string& yTitle) {
+    SetColour(cr, kBlack);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, frame.left + kPixelCentre, frame.top + kPixelCentre, frame.width - 1,
+                    frame.height - 1);
+    cairo_stroke(cr);
+    const double bottom = frame.Y(frame.yMin);
+    const double xStep = NiceStep(frame.xMax - frame.xMin, xTicks);
+    for (double x = std::ceil(frame.xMin / xStep) * xStep; x <= frame.xMax; x += xStep) {
+        texts.Add({Number(x), frame.X(x), bottom + kLabelGap, 0.5, 0, kLabelFontSize});
+    }
+    const double yStep = NiceStep(frame.yMax - frame.yMin, yTicks);
+    for (double y = std::ceil(frame.yMin / yStep) * yStep; y <= frame.yMax; y += yStep) {
+        texts.Add({Number(y), frame.left - kLabelGap, frame.Y(y), 1, 0.5, kLabelFontSize});
+    }
+    texts.Add({xTitle, frame.left + frame.width / 2, bottom + kLabelGap + 1.6 * kLabelFontSize, 0.5,
+               0, kLabelFontSize});
+    texts.Add({yTitle, frame.left - 4.5 * kLabelFontSize, frame.top + frame.height / 2, 0.5, 0.5,
+               kLabelFontSize, false, true});
+}
+
+// The magnitude response with the bands' masks. The zoomed panels shade what lies below a pass
+// band's tolerance as well; the main plot, where that is nearly the whole height, tints the
+// tolerance instead.
+void DrawFrame(cairo_t* cr, const PlotFrame& frame, const std::vector<BandMask>& masks,
+               const analysis::FrequencyResponse& response, double sampleRate, int samples,
+               int xTicks, int yTicks, bool zoomed) {
+    cairo_save(cr);
+    SetColour(cr, kWhite);
+    cairo_rectangle(cr, frame.left, frame.top, frame.width, frame.height);
+    cairo_fill(cr);
+
+    const double top = frame.Y(frame.yMax);
+    const double bottom = frame.Y(frame.yMin);
+    for (const BandMask& mask : masks) {
+        if (mask.upperHz < frame.xMin || mask.lowerHz > frame.xMax) {
+            continue;  // another band's, beside this zoomed panel
+        }
+        const double x0 = frame.X(std::max(mask.lowerHz, frame.xMin));
+        const double x1 = frame.X(std::min(mask.upperHz, frame.xMax));
+        const double upper = frame.YInside(mask.upperDb);
+        const double lower = frame.YInside(mask.lowerDb);
+        SetColour(cr, kMaskColour);
+        cairo_rectangle(cr, x0, top, x1 - x0, upper - top);
+        if (mask.passBand && zoomed) {
+            cairo_rectangle(cr, x0, lower, x1 - x0, bottom - lower);
+        }
+        cairo_fill(cr);
+        if (mask.passBand && !zoomed) {
+            SetColour(cr, kPassTint);
+            const double low = std::min(std::max(lower, upper + 3), bottom);
+            cairo_rectangle(cr, x0, upper, x1 - x0, low - upper);
+            cairo_fill(cr);
+        }
+    }
+    DrawGrid(cr, frame, xTicks, yTicks);
 
     // Limits and targets on pixel rows, so they stay crisp.
-    const auto row = [&frame](double db) { return std::round(frame.Y(db)) + kPixelCentre; };
+    const auto row = [&frame](double db) { return std::round(frame.YInside(db)) + kPixelCentre; };
     for (const BandMask& mask : masks) {
-        const double x0 = frame.X(mask.lowerHz);
-        const double x1 = frame.X(mask.upperHz);
+        if (mask.upperHz < frame.xMin || mask.lowerHz > frame.xMax) {
+            continue;  // another band's, beside this zoomed panel
+        }
+        const double x0 = frame.X(std::max(mask.lowerHz, frame.xMin));
+        const double x1 = frame.X(std::min(mask.upperHz, frame.xMax));
         SetColour(cr, kMaskEdgeColour);
         cairo_move_to(cr, x0, row(mask.upperDb));
         cairo_line_to(cr, x1, row(mask.upperDb));
@@ -213,34 +337,107 @@ void DrawFrame(cairo_t* cr, const PlotFrame& frame, const std::vector<BandMask>&
         }
     }
 
-    // Levels far below the frame are held just under it, so the path stays within cairo's range.
-    const double lowest = frame.yMin - (frame.yMax - frame.yMin);
+    // Levels outside the frame are drawn on its edge: the image needs no clipping, which some
+    // SVG readers do not follow.
     SetColour(cr, kCurveColour);
     cairo_set_line_width(cr, kCurveWidth);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (int i = 0; i <= samples; ++i) {
         const double hz = frame.xMin + (frame.xMax - frame.xMin) * i / samples;
-        const double db = std::max(response.At(hz / sampleRate).gainDb, lowest);
+        const double y = frame.YInside(response.At(hz / sampleRate).gainDb);
         if (i == 0) {
-            cairo_move_to(cr, frame.X(hz), frame.Y(db));
+            cairo_move_to(cr, frame.X(hz), y);
         } else {
-            cairo_line_to(cr, frame.X(hz), frame.Y(db));
+            cairo_line_to(cr, frame.X(hz), y);
         }
     }
     cairo_stroke(cr);
     cairo_restore(cr);
+}
 
-    SetColour(cr, kBlack);
-    cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, frame.left + kPixelCentre, frame.top + kPixelCentre, frame.width - 1,
-                    frame.height - 1);
+// The group delay -d(arg H)/d(omega) = Re(sum n h[n] z^-n / H), z = e^(j omega), in samples: a
+// linear-phase filter's is (N - 1) / 2 wherever |H| is not 0.
+void DrawDelay(cairo_t* cr, const PlotFrame& frame, std::span<const double> taps,
+               double sampleRate) {
+    cairo_save(cr);
+    SetColour(cr, kWhite);
+    cairo_rectangle(cr, frame.left, frame.top, frame.width, frame.height);
+    cairo_fill(cr);
+    DrawGrid(cr, frame, kTargetTicks, 4);
+    SetColour(cr, kCurveColour);
+    cairo_set_line_width(cr, kCurveWidth);
+    bool drawing = false;
+    for (int i = 0; i <= kDelaySamples; ++i) {
+        const double hz = frame.xMax * i / kDelaySamples;
+        const double omega = design::kTwoPi * hz / sampleRate;
+        double re = 0, im = 0, dre = 0, dim = 0;
+        for (std::size_t n = 0; n < taps.size(); ++n) {
+            const double c = design::cos(omega * static_cast<double>(n));
+            const double s = -design::sin(omega * static_cast<double>(n));
+            re += taps[n] * c;
+            im += taps[n] * s;
+            dre += static_cast<double>(n) * taps[n] * c;
+            dim += static_cast<double>(n) * taps[n] * s;
+        }
+        const double power = re * re + im * im;
+        if (!(power > kDelayFloor * kDelayFloor)) {
+            drawing = false;
+            continue;
+        }
+        // On pixel rows: the delay of a linear-phase filter is one level, drawn crisp.
+        const double y = std::round(frame.YInside((dre * re + dim * im) / power)) + kPixelCentre;
+        if (drawing) {
+            cairo_line_to(cr, frame.X(hz), y);
+        } else {
+            cairo_move_to(cr, frame.X(hz), y);
+            drawing = true;
+        }
+    }
     cairo_stroke(cr);
-    for (double x = std::ceil(frame.xMin / xStep) * xStep; x <= frame.xMax; x += xStep) {
-        DrawText(cr, Number(x), frame.X(x), bottom + kLabelGap, 0.5, 0, kLabelFontSize);
+    cairo_restore(cr);
+}
+
+// The taps as stems from 0.
+void DrawImpulse(cairo_t* cr, const PlotFrame& frame, std::span<const double> taps) {
+    cairo_save(cr);
+    SetColour(cr, kWhite);
+    cairo_rectangle(cr, frame.left, frame.top, frame.width, frame.height);
+    cairo_fill(cr);
+    DrawGrid(cr, frame, kTargetTicks, 4);
+    SetColour(cr, kCurveColour);
+    cairo_set_line_width(cr, 1);
+    for (std::size_t n = 0; n < taps.size(); ++n) {
+        const double x = std::round(frame.X(static_cast<double>(n))) + kPixelCentre;
+        cairo_move_to(cr, x, frame.Y(0));
+        cairo_line_to(cr, x, frame.Y(taps[n]));
     }
-    for (double y = std::ceil(frame.yMin / yStep) * yStep; y <= frame.yMax; y += yStep) {
-        DrawText(cr, Number(y), frame.left - kLabelGap, frame.Y(y), 1, 0.5, kLabelFontSize);
+    cairo_stroke(cr);
+    if (taps.size() * 4 * kStemDot < frame.width) {
+        for (std::size_t n = 0; n < taps.size(); ++n) {
+            cairo_arc(cr, frame.X(static_cast<double>(n)), frame.Y(taps[n]), kStemDot, 0,
+                      design::kTwoPi);
+            cairo_fill(cr);
+        }
     }
+    cairo_restore(cr);
+}
+
+// Puts the text elements before the end of the SVG document cairo wrote.
+bool AppendSvgTexts(const std::string& path, const std::string& texts) {
+    std::string document;
+    {
+        std::ifstream in(path, std::ios::binary);
+        document.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t end = document.rfind("</svg>");
+    if (end == std::string::npos) {
+        return false;
+    }
+    document.insert(end, texts);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(document.data(), static_cast<std::streamsize>(document.size()));
+    out.close();
+    return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -278,10 +475,34 @@ ResponseImageLayout LayOutResponseImage(const ResponseImageInput& input) {
     main.width = input.width - kLeftMargin - kRightMargin;
     const bool insets = !layout.insetBands.empty();
     const double mainBottom =
-        insets ? std::round(input.height * kMainShareWithInsets) : input.height - kBottomMargin;
+        std::round(input.height * (insets ? kMainShareWithInsets : kMainShareAlone));
     main.height = mainBottom - main.top;
 
     const double insetTop = mainBottom + kInsetHeadroom;
+    const double insetBottom = insets ? std::round(input.height * kInsetShare) : mainBottom;
+    const double lowerTop = insetBottom + (insets ? kLowerHeadroom : kInsetHeadroom);
+    const double lowerWidth = std::round((main.width - kInsetGap) / 2);
+    const double middle = (static_cast<double>(input.taps.size()) - 1) / 2;
+    PlotFrame& delay = layout.delay;
+    delay.left = main.left;
+    delay.top = lowerTop;
+    delay.width = lowerWidth;
+    delay.height = input.height - kBottomMargin - lowerTop;
+    delay.xMin = 0;
+    delay.xMax = main.xMax;
+    delay.yMin = 0;
+    delay.yMax = std::max(2 * middle, 1.0);
+    PlotFrame& impulse = layout.impulse;
+    impulse = delay;
+    impulse.left = main.left + main.width - lowerWidth;
+    impulse.xMin = -1;
+    impulse.xMax = static_cast<double>(input.taps.size());
+    double largestTap = 0;
+    for (const double tap : input.taps) {
+        largestTap = std::max(largestTap, std::fabs(tap));
+    }
+    impulse.yMax = largestTap > 0 ? largestTap * kImpulseHeadroom : 1;
+    impulse.yMin = -impulse.yMax;
     const double count = static_cast<double>(layout.insetBands.size());
     const double insetWidth = (main.width - kInsetGap * (count - 1)) / count;
     for (std::size_t i = 0; i < layout.insetBands.size(); ++i) {
@@ -292,7 +513,7 @@ ResponseImageLayout LayOutResponseImage(const ResponseImageInput& input) {
         inset.left = std::round(main.left + i * (insetWidth + kInsetGap));
         inset.top = insetTop;
         inset.width = std::round(insetWidth);
-        inset.height = input.height - kBottomMargin - insetTop;
+        inset.height = insetBottom - insetTop;
         inset.xMin = mask.lowerHz;
         inset.xMax = mask.upperHz > mask.lowerHz ? mask.upperHz : mask.lowerHz + 1;
         const double high = std::max(mask.upperDb, achieved.largestGainDb);
@@ -324,6 +545,7 @@ bool WriteResponseImage(const ResponseImageInput& input, const std::string& path
     const ResponseImageLayout layout = LayOutResponseImage(input);
     const analysis::FrequencyResponse response(input.taps);
 
+    std::string svgTexts;
     using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
     SurfacePtr surface(
         svg ? cairo_svg_surface_create(path.c_str(), input.width, input.height)
@@ -338,43 +560,53 @@ bool WriteResponseImage(const ResponseImageInput& input, const std::string& path
         using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
         ContextPtr context(cairo_create(surface.get()), &cairo_destroy);
         cairo_t* cr = context.get();
-        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         SetColour(cr, kWhite);
         cairo_paint(cr);
+        Texts texts(cr, svg);
 
         const int samples = static_cast<int>(layout.main.width) * kSamplesPerPixel;
         DrawFrame(cr, layout.main, layout.masks, response, input.sampleRate, samples, kTargetTicks,
-                  kTargetTicks);
-        SetColour(cr, kBlack);
-        DrawText(cr, "frequency (Hz)", layout.main.left + layout.main.width / 2,
-                 layout.main.top + layout.main.height + kLabelGap + 2 * kLabelFontSize, 0.5, 0,
-                 kLabelFontSize);
-        cairo_save(cr);
-        cairo_translate(cr, kLabelGap + kLabelFontSize, layout.main.top + layout.main.height / 2);
-        cairo_rotate(cr, -kQuarterTurn);
-        DrawText(cr, "gain (dB)", 0, 0, 0.5, 0.5, kLabelFontSize);
-        cairo_restore(cr);
-        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        DrawText(cr, input.title, input.width / 2.0, kTitleBand / 2, 0.5, 0.5, kTitleFontSize);
-        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+                  kTargetTicks, false);
+        DrawAxes(cr, texts, layout.main, kTargetTicks, kTargetTicks, "frequency (Hz)", "gain (dB)");
+        texts.Add({input.title, input.width / 2.0, kTitleBand / 2, 0.5, 0.5, kTitleFontSize, true});
 
         for (std::size_t i = 0; i < layout.insets.size(); ++i) {
             const PlotFrame& inset = layout.insets[i];
             const auto b = static_cast<std::size_t>(layout.insetBands[i]);
             const int insetTicks = std::max(2, static_cast<int>(inset.width / 110));
             DrawFrame(cr, inset, layout.masks, response, input.sampleRate, kInsetSamples,
-                      insetTicks, kTargetTicks / 2);
+                      insetTicks, kTargetTicks / 2, true);
+            DrawAxes(cr, texts, inset, insetTicks, kTargetTicks / 2, "frequency (Hz)", "gain (dB)");
             char heading[160];
             std::snprintf(heading, sizeof(heading), "pass band %d: %g - %g Hz, ripple %.4g dB",
                           static_cast<int>(b + 1), input.bands[b].lowerHz, input.bands[b].upperHz,
                           input.report->bands[b].rippleDb);
-            SetColour(cr, kBlack);
-            DrawText(cr, heading, inset.left + inset.width / 2,
-                     inset.top - kLabelGap - kLabelFontSize, 0.5, 0.5, kLabelFontSize);
+            texts.Add({heading, inset.left + inset.width / 2,
+                       inset.top - kLabelGap - kLabelFontSize, 0.5, 0.5, kLabelFontSize});
         }
+
+        DrawDelay(cr, layout.delay, input.taps, input.sampleRate);
+        DrawAxes(cr, texts, layout.delay, kTargetTicks, 4, "frequency (Hz)",
+                 "group delay (samples)");
+        char delayHeading[120];
+        std::snprintf(delayHeading, sizeof(delayHeading),
+                      "group delay: linear phase, (N - 1) / 2 = %g samples",
+                      (static_cast<double>(input.taps.size()) - 1) / 2);
+        texts.Add({delayHeading, layout.delay.left + layout.delay.width / 2,
+                   layout.delay.top - kLabelGap - kLabelFontSize, 0.5, 0.5, kLabelFontSize});
+        DrawImpulse(cr, layout.impulse, input.taps);
+        DrawAxes(cr, texts, layout.impulse, kTargetTicks, 4, "tap", "value");
+        texts.Add({"impulse response", layout.impulse.left + layout.impulse.width / 2,
+                   layout.impulse.top - kLabelGap - kLabelFontSize, 0.5, 0.5, kLabelFontSize});
+        svgTexts = texts.Svg();
     }
     if (svg) {
         cairo_surface_finish(surface.get());
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
+            !AppendSvgTexts(path, svgTexts)) {
+            error = "cannot write " + path;
+            return false;
+        }
     } else if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
         error = "cannot write " + path;
         return false;
