@@ -9,6 +9,7 @@
 // script starts from, loaded before the first step. Without steps the script designs, processes
 // and saves. Loaded streams never tick "write file" (a design would write the file), and their
 // order, grid density and coefficient count are held small so that every design stays quick.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -308,7 +309,8 @@ void Process(Instance& instance, std::uint8_t a, std::uint8_t b) {
     if (pin.flags != sent.flags || pin.capacity != sent.capacity || pin.data != sent.data) {
         Fail("Process changed the descriptor beyond its length");
     }
-    if (pin.length != sent.length && (pin.length < 0 || pin.length > sent.capacity)) {
+    // A buffer of no or negative capacity holds no element: a length of 0 reports that.
+    if (pin.length != sent.length && (pin.length < 0 || pin.length > std::max(sent.capacity, 0))) {
         Fail("Process reported more elements than the buffer holds");
     }
 }

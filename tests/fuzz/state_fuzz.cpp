@@ -1,6 +1,7 @@
 // Arbitrary bytes as a host's stored state: loading them must never fault, and what the instance
 // then saves must load into a fresh instance and save again to the same bytes. The same instance
 // then fills a buffer of exactly capacity elements for a descriptor taken from the input's end.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -110,7 +111,8 @@ void ProcessFromTail(Instance& instance, const std::uint8_t* data, std::size_t s
     if (pin.flags != sent.flags || pin.capacity != sent.capacity || pin.data != sent.data) {
         Fail("Process changed the descriptor beyond its length");
     }
-    if (pin.length != sent.length && (pin.length < 0 || pin.length > sent.capacity)) {
+    // A buffer of no or negative capacity holds no element: a length of 0 reports that.
+    if (pin.length != sent.length && (pin.length < 0 || pin.length > std::max(sent.capacity, 0))) {
         Fail("Process reported more elements than the buffer holds");
     }
 }
