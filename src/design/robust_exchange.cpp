@@ -276,7 +276,7 @@ bool ChooseScaledReference(Exchange& x, const ShorterReference& half, DesignThre
     std::vector<std::vector<std::int64_t>> candidates{seed.counts};
     const std::size_t bands = seed.counts.size();
     for (std::size_t b = 0; b + 1 < bands; ++b) {
-        for (const auto [from, to] : {std::pair{b, b + 1}, std::pair{b + 1, b}}) {
+        for (const auto& [from, to] : {std::pair{b, b + 1}, std::pair{b + 1, b}}) {
             const std::int64_t points = x.grid.bandStart[to + 1] - x.grid.bandStart[to];
             if (seed.counts[from] > 2 && seed.counts[to] < points && !seed.inBand[to].empty()) {
                 std::vector<std::int64_t> moved = seed.counts;
@@ -391,7 +391,7 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
         sampleOffset[t] = a.offset;
     }
     SampleRobustInterpolant(x.interpolant, sampleEnd.data(), sampleOffset.data(), sample.data(),
-                            samples);
+                            samples, &threads);
     for (std::int32_t t = 0; t < samples; ++t) {
         sample[t] = sample[t] * TapFactor(t, order, c);
     }

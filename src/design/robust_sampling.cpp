@@ -14,12 +14,24 @@ constexpr std::int32_t kFactorsPerNormalisation = 8;
 // Below this exponent of two a result is no normal double: it is 0.
 constexpr int kLowestNormalExponent = -1021;
 
-}  // namespace
+// Points per block, the share of one thread.
+constexpr std::int32_t kBlockPoints = 64;
 
-void SampleRobustInterpolant(const RobustInterpolant& interpolant, const double* end,
-                             const double* offset, double* out, std::int32_t count) {
+struct Sampling {
+    const RobustInterpolant* interpolant;
+    const double* end;
+    const double* offset;
+    double* out;
+    std::int32_t count;
+};
+
+void SampleBlock(const Sampling& s, std::int32_t first, std::int32_t last) {
+    const RobustInterpolant& interpolant = *s.interpolant;
+    const double* end = s.end;
+    const double* offset = s.offset;
+    double* out = s.out;
     const auto nodes = static_cast<std::int32_t>(interpolant.nodeEnd.size());
-    for (std::int32_t i = 0; i < count; ++i) {
+    for (std::int32_t i = first; i < last; ++i) {
         double mantissa = 1.0;
         int exponent = 0;
         double sum = 0.0;
@@ -51,6 +63,22 @@ void SampleRobustInterpolant(const RobustInterpolant& interpolant, const double*
                      ? 0.0
                      : std::ldexp(product, static_cast<int>(std::min<long>(total, 1100)));
     }
+}
+
+bool SamplingBlock(void* context, std::int32_t block) {
+    const auto& s = *static_cast<const Sampling*>(context);
+    const std::int32_t first = block * kBlockPoints;
+    SampleBlock(s, first, std::min(s.count, first + kBlockPoints));
+    return true;
+}
+
+}  // namespace
+
+void SampleRobustInterpolant(const RobustInterpolant& interpolant, const double* end,
+                             const double* offset, double* out, std::int32_t count,
+                             DesignThreads* threads) {
+    Sampling s{&interpolant, end, offset, out, count};
+    RunBlocks(threads, (count - 1) / kBlockPoints + 1, SamplingBlock, &s);
 }
 
 }  // namespace zarni::design

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "design/design_threads.h"
 #include "design/robust_weights.h"
 
 namespace zarni::design {
@@ -11,7 +12,9 @@ namespace zarni::design {
 // a mantissa and a power of two: unlike the quotient form of the error evaluation it stays
 // accurate inside a wide transition band, where the amplitude of the taps is sampled too. A node
 // met exactly gives its value; a result below the normal range is 0. The same bits on every build.
+// The points are shared among the threads.
 void SampleRobustInterpolant(const RobustInterpolant& interpolant, const double* end,
-                             const double* offset, double* out, std::int32_t count);
+                             const double* offset, double* out, std::int32_t count,
+                             DesignThreads* threads);
 
 }  // namespace zarni::design
