@@ -157,5 +157,142 @@ TEST(RippleReport, RefusesSettingsNoDesignCouldHave) {
     }
 }
 
+// Designs beyond the dialog (seven bands, a first edge above 0, the true differentiator's
+// slope), on made-up taps of both symmetries and parities, against the long double sum on the
+// same points, a band of a few points among them.
+TEST(RippleReport, MeasuresAnyDesignRecordAsTheDirectSumDoes) {
+    struct Case {
+        const char* name;
+        std::size_t taps;
+        bool symmetric;
+        design::BandForm form;
+        std::vector<design::GeneralBand> bands;
+    };
+    using design::BandForm;
+    const Case cases[] = {
+        {"seven bands, symmetric odd",
+         121,
+         true,
+         BandForm::kConstant,
+         {{0.02, 0.05, 0, 1},
+          {0.06, 0.1, 1, 2},
+          {0.11, 0.1101, 0, 1},
+          {0.12, 0.2, 0.5, 1},
+          {0.21, 0.3, 0, 3},
+          {0.31, 0.32, 1, 1},
+          {0.33, 0.5, 0, 1}}},
+        {"wide band, symmetric even", 160, true, BandForm::kConstant, {{0.0, 0.45, 1, 1}}},
+        {"differentiator slope, antisymmetric even",
+         120,
+         false,
+         BandForm::kDifferentiator,
+         {{0.0, 0.4, 2, 1}, {0.42, 0.5, 0, 1}}},
+        {"dialog differentiator, antisymmetric odd",
+         101,
+         false,
+         BandForm::kDialogDifferentiator,
+         {{0.05, 0.3, 1, 1}, {0.35, 0.5, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Taps of a smooth, decaying shape with the case's symmetry.
+        std::vector<double> taps(c.taps);
+        const double middle = (static_cast<double>(c.taps) - 1) / 2;
+        for (std::size_t n = 0; n < c.taps; ++n) {
+            const double x = static_cast<double>(n) - middle;
+            const double shape = std::exp(-x * x / (2 * 20.0 * 20.0)) * std::cos(0.3 * x);
+            taps[n] = c.symmetric ? shape : (x < 0 ? -1 : 1) * std::fabs(shape) * 0.01 * x;
+        }
+        design::GeneralDesign d;
+        d.order = static_cast<std::int32_t>(c.taps);
+        d.symmetric = c.symmetric;
+        d.form = c.form;
+        d.bands = c.bands;
+        std::string refusal;
+        const auto report = MeasureRipple(taps, d, &refusal);
+        ASSERT_TRUE(report.has_value()) << refusal;
+        ASSERT_EQ(report->bands.size(), c.bands.size());
+        double tapScale = 1;
+        for (const double t : taps) {
+            tapScale += std::fabs(t);
+        }
+        const double tolerance = kAmplitudeTolerance * tapScale;
+        for (std::size_t b = 0; b < c.bands.size(); ++b) {
+            SCOPED_TRACE(::testing::Message() << "band " << b + 1);
+            const BandReport& band = report->bands[b];
+            const bool slope = c.form == BandForm::kDifferentiator;
+            const bool perFrequency =
+                (slope && band.desired > 0) ||
+                (c.form == BandForm::kDialogDifferentiator && band.desired > 0.0001);
+            long double largest = 0, smallest = HUGE_VALL, deviation = 0, weighted = 0;
+            std::int64_t points = 0;
+            for (std::int64_t i = 0;; ++i) {
+                const double f = std::min(
+                    band.lower + static_cast<double>(i) * report->fineGridStep, band.upper);
+                const long double a = testing::DirectAmplitude(taps, c.symmetric, f);
+                const long double target = slope ? band.desired * static_cast<long double>(f)
+                                                 : static_cast<long double>(band.desired);
+                const long double w = perFrequency ? band.weight / static_cast<long double>(f)
+                                                   : static_cast<long double>(band.weight);
+                const long double magnitude =
+                    slope && band.passBand ? std::fabs(a / target) : std::fabs(a);
+                largest = std::max(largest, magnitude);
+                smallest = std::min(smallest, magnitude);
+                deviation = std::max(deviation, std::fabs(target - a));
+                weighted = std::max(weighted, std::fabs(w * (target - a)));
+                ++points;
+                if (f >= band.upper) {
+                    break;
+                }
+            }
+            // The last step may land on the upper edge once before the count ends.
+            EXPECT_NEAR(static_cast<double>(band.points), static_cast<double>(points), 1);
+            EXPECT_NEAR(band.largestDeviation, static_cast<double>(deviation), tolerance);
+            const double weightScale =
+                band.weight / std::min(band.lower > 0 ? band.lower : 1.0, 1.0);
+            EXPECT_NEAR(band.largestWeightedError, static_cast<double>(weighted),
+                        tolerance * weightScale);
+            const double relative = slope && band.passBand ? 1 / (band.desired * band.lower) : 1;
+            EXPECT_NEAR(
+                band.largestGainDb, Db(largest),
+                1e-9 + kDbPerRelativeError * tolerance * relative / static_cast<double>(largest));
+            EXPECT_NEAR(
+                band.smallestGainDb, Db(smallest),
+                1e-9 + kDbPerRelativeError * tolerance * relative / static_cast<double>(smallest));
+        }
+    }
+}
+
+TEST(RippleReport, RefusesDesignRecordsNoExchangeCouldHave) {
+    const std::vector<double> taps = {0.25, 0.5, 0.25};
+    design::GeneralDesign good;
+    good.order = 3;
+    good.bands = {{0, 0.1, 1, 1}, {0.2, 0.5, 0, 1}};
+    ASSERT_TRUE(MeasureRipple(taps, good).has_value());
+    struct Case {
+        const char* name;
+        void (*spoil)(design::GeneralDesign&);
+    };
+    const Case cases[] = {
+        {"no band", [](design::GeneralDesign& d) { d.bands.clear(); }},
+        {"overlap", [](design::GeneralDesign& d) { d.bands[1].lower = 0.05; }},
+        {"above 0.5", [](design::GeneralDesign& d) { d.bands[1].upper = 0.7; }},
+        {"one antisymmetric tap",
+         [](design::GeneralDesign& d) {
+             d.symmetric = false;
+             d.order = 1;
+         }},
+        {"NaN desired", [](design::GeneralDesign& d) { d.bands[0].desired = std::nan(""); }},
+    };
+    for (const Case& c : cases) {
+        design::GeneralDesign d = good;
+        c.spoil(d);
+        std::string refusal;
+        const std::vector<double> t(static_cast<std::size_t>(std::max(d.order, 1)), 0.1);
+        EXPECT_FALSE(MeasureRipple(t, d, &refusal).has_value()) << c.name;
+        EXPECT_FALSE(refusal.empty()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace zarni::analysis
