@@ -89,5 +89,48 @@ TEST_F(ModuleTest, ProcessInsideTheUpdateBracketIsAFault) {
     host.reset();  // the fault was the point
 }
 
+// The design channel: a host of the plain interface answers 0 and keeps nothing; one that knows
+// it answers 1 + the method and keeps the last record of each instance.
+TEST_F(ModuleTest, DesignChannelAnswersTheMethodAndKeepsTheLastRecord) {
+    int first = 0;
+    int second = 0;
+    DesignResultRecord record;
+    record.size = sizeof(record);
+    record.designed = 1;
+    record.iterations = 7;
+    record.deviation = 0.125;
+    record.path = kPathRobust;
+    record.fellBack = 1;
+
+    EXPECT_EQ(host->Serve(&first, kCodeDesignMethod, 0, 0), 0);
+    host->Serve(&first, kCodeDesignResult, sizeof(record), Word(&record));
+    EXPECT_FALSE(host->LastDesignResult(&first).has_value());
+
+    host->knowsDesignChannel = true;
+    struct Answer {
+        std::int32_t method;
+        std::int32_t answer;
+    };
+    for (const Answer& a :
+         {Answer{kMethodAuto, 1}, Answer{kMethodSpecified, 2}, Answer{kMethodRobust, 3}}) {
+        host->designMethod = a.method;
+        EXPECT_EQ(host->Serve(&first, kCodeDesignMethod, 0, 0), a.answer);
+    }
+    host->Serve(&first, kCodeDesignResult, sizeof(record), Word(&record));
+    record.iterations = 9;
+    host->Serve(&first, kCodeDesignResult, sizeof(record), Word(&record));
+    // A record shorter than its size is not taken.
+    host->Serve(&second, kCodeDesignResult, sizeof(record) - 1, Word(&record));
+    const auto kept = host->LastDesignResult(&first);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->iterations, 9);
+    EXPECT_EQ(kept->deviation, 0.125);
+    EXPECT_EQ(kept->path, kPathRobust);
+    EXPECT_EQ(kept->fellBack, 1);
+    EXPECT_FALSE(host->LastDesignResult(&second).has_value());
+    host->ForgetDesignResult(&first);
+    EXPECT_FALSE(host->LastDesignResult(&first).has_value());
+}
+
 }  // namespace
 }  // namespace zarni::host
