@@ -12,7 +12,6 @@ import sys
 import timeit
 import warnings
 
-import numpy as np
 from scipy.signal import remez as scipy_remez
 
 import zarni
