@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "design/run_design.h"
+#include "design/silent_reporter.h"
 #include "plugin/editor_link.h"
 #include "plugin/pin_format.h"
 #include "plugin/plug_in.h"
@@ -166,6 +169,65 @@ TEST(PlugInTest, DesignChannel) {
     RecordingHost::requests.clear();
     p->ReportResult(result);
     EXPECT_TRUE(RecordingHost::requests.empty());
+}
+
+// A design run asks once; a host that does not know the channel sees that one request more and
+// nothing else, one that asks for the robust exchange gets the record of the run it asked for.
+TEST(PlugInTest, DesignRunThroughTheChannel) {
+    design::DesignSettings lowPass;
+    lowPass.order = 31;
+    lowPass.filterType = design::kFilterMultiband;
+    lowPass.bandCount = 2;
+    lowPass.gridDensity = 16;
+    lowPass.edges[1] = 0.1;
+    lowPass.edges[2] = 0.15;
+    lowPass.edges[3] = 0.5;
+    lowPass.desired[0] = 1;
+    lowPass.weights[0] = lowPass.weights[1] = 1;
+    struct RunRow {
+        std::int32_t answer;
+        std::vector<std::int32_t> codes;
+    };
+    const RunRow rows[] = {
+        {0, {HostCodeDesignMethod, HostCodeBeginUpdate, HostCodeEndUpdate}},
+        {3, {HostCodeDesignMethod, HostCodeDesignResult, HostCodeBeginUpdate, HostCodeEndUpdate}},
+    };
+    for (const RunRow& row : rows) {
+        SCOPED_TRACE(row.answer);
+        const auto p = MakePlugIn();
+        p->ReplaceDesign(lowPass);
+        RecordingHost::methodAnswer = row.answer;
+        RecordingHost::requests.clear();
+        RecordingHost::lastRecord.clear();
+        design::SilentReporter reporter;
+        design::RunDesign(*p, reporter);
+        std::vector<std::int32_t> codes;
+        for (const HostRequest& r : RecordingHost::requests) {
+            codes.push_back(r.code);
+        }
+        EXPECT_EQ(codes, row.codes);
+        EXPECT_EQ(p->Coefficients().size(), 31u);
+        if (row.answer == 0) {
+            EXPECT_TRUE(RecordingHost::lastRecord.empty());
+            continue;
+        }
+        ASSERT_EQ(RecordingHost::lastRecord.size(), 32u);
+        const auto int32At = [](std::size_t at) {
+            std::int32_t value = 0;
+            std::memcpy(&value, RecordingHost::lastRecord.data() + at, sizeof(value));
+            return value;
+        };
+        double deviation = 0;
+        std::memcpy(&deviation, RecordingHost::lastRecord.data() + 16, sizeof(deviation));
+        EXPECT_EQ(int32At(0), 32);
+        EXPECT_EQ(int32At(4), 1);   // designed
+        EXPECT_GT(int32At(8), 0);   // iterations
+        EXPECT_EQ(int32At(24), 2);  // the robust path
+        EXPECT_EQ(int32At(28), 0);  // asked for, not fallen back to
+        EXPECT_GT(deviation, 0.0);
+        EXPECT_LT(deviation, 0.1);
+    }
+    RecordingHost::methodAnswer = 0;
 }
 
 TEST(PlugInTest, DestroyWithoutDeleteFlagReleasesMembersOnly) {
