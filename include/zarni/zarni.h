@@ -36,8 +36,9 @@ enum class Method : std::int32_t {
     // The plug-in's exchange where the plug-in's record can hold the design (at most 5 bands, the
     // plug-in's edge rules: 0 first and 0.5 last for more than one band; no differentiator) and
     // it ends level; where it does not, the robust exchange, whose taps are kept only when they
-    // pass their certificate with a largest weighted error not above the other's. A design the
-    // record cannot hold goes to the robust exchange alone.
+    // are level, pass their certificate and have a largest weighted error on the certificate's
+    // grid below the other's: the plug-in's rule. A design the record cannot hold goes to the
+    // robust exchange alone.
     kAuto = 0,
     // The plug-in's exchange alone, bit for bit the plug-in's taps; at most 50 iterations.
     kSpecified = 1,
@@ -71,7 +72,7 @@ struct FilterDesign {
     std::int32_t maxIterations = 50;  // >= 1; kSpecified takes at most 50
     Method method = Method::kAuto;
     HilbertSign hilbertSign = HilbertSign::kIdeal;
-    bool report = true;  // measure the per-band report; kAuto measures a fallback's two designs
+    bool report = true;  // measure the per-band report
 };
 
 // What the taps achieve in one band, measured on a grid 16 times finer than the design grid.

@@ -175,11 +175,10 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
 
     Arguments as ``remez``; ``maxiter`` defaults to the plug-in's 50. ``method``: ``'auto'`` (the
     plug-in's exchange where the plug-in could hold the design and it ends level, else the robust
-    exchange, kept when it passes its certificate and is not worse), ``'specified'`` (the
+    exchange, kept when it passes its certificate and is better), ``'specified'`` (the
     plug-in's exchange alone: at most 5 bands, edges 0 first and fs/2 last for several bands, no
     differentiator, maxiter at most 50) or ``'robust'`` (alone; level taps that fail the
-    certificate end ``'broken'``). ``report=False`` leaves out the per-band report where no
-    fallback needs it. Invalid arguments raise ValueError naming the argument and the rule; a
+    certificate end ``'broken'``). ``report=False`` leaves out the per-band report. Invalid arguments raise ValueError naming the argument and the rule; a
     failed exchange returns outcome ``'failed'``.
     """
     edges, gains, weights = _bands(bands, desired, weight)

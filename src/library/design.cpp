@@ -21,7 +21,6 @@ Method PathOf(const design::ExchangeResult& exchange) {
 EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, double sampleRate,
                       bool measure) {
     EngineDesign result;
-    result.certified = run.certified;
     MeasuredBands measured;
     if (measure) {
         measured = MeasureBands(run.taps, general, sampleRate);
@@ -37,17 +36,6 @@ EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, dou
     result.published.bands = std::move(measured.bands);
     result.published.largestWeightedError = measured.largestWeightedError;
     return result;
-}
-
-// The robust taps replace the specified ones only when they are the equiripple design they
-// claim and come no further from the bands than the others.
-bool KeepRobust(const EngineDesign& robust, const EngineDesign& specified) {
-    const DesignResult& r = robust.published;
-    const DesignResult& s = specified.published;
-    if (!robust.certified) {
-        return false;
-    }
-    return s.outcome == Outcome::kFailed || !(s.largestWeightedError < r.largestWeightedError);
 }
 
 }  // namespace
@@ -72,12 +60,11 @@ EngineDesign DesignLocked(const FilterDesign& design) {
     if (specifiedRun.outcome == Outcome::kLevel) {
         return Measured(std::move(specifiedRun), general, design.sampleRate, design.report);
     }
-    // Which taps are kept depends on both designs' errors.
-    EngineDesign specified = Measured(std::move(specifiedRun), general, design.sampleRate, true);
-    EngineDesign robust = Measured(RunRobust(general), general, design.sampleRate, true);
-    if (!KeepRobust(robust, specified)) {
-        return specified;
+    ExchangeRun robustRun = RunRobust(general);
+    if (!KeepRobust(robustRun, specifiedRun, general)) {
+        return Measured(std::move(specifiedRun), general, design.sampleRate, design.report);
     }
+    EngineDesign robust = Measured(std::move(robustRun), general, design.sampleRate, design.report);
     robust.published.fellBack = true;
     return robust;
 }

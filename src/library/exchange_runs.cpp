@@ -98,7 +98,10 @@ ExchangeRun RunRobust(const design::GeneralDesign& general) {
     run.exchange = design::RunRobustExchange(run.taps, general, reporter);
     Finish(run);
     if (run.outcome != Outcome::kFailed) {
-        run.certified = design::CertifyTaps(run.taps, general, run.exchange.deviation).passed;
+        const design::Certificate certificate =
+            design::CertifyTaps(run.taps, general, run.exchange.deviation);
+        run.certified = certificate.passed;
+        run.certificateError = certificate.largestError;
     }
     if (run.outcome == Outcome::kLevel && !run.certified) {
         run.outcome = Outcome::kBroken;
@@ -106,6 +109,19 @@ ExchangeRun RunRobust(const design::GeneralDesign& general) {
         run.exchange.text = design::kMayBeBadText;
     }
     return run;
+}
+
+bool KeepRobust(const ExchangeRun& robust, const ExchangeRun& specified,
+                const design::GeneralDesign& general) {
+    if (robust.outcome != Outcome::kLevel || !robust.certified) {
+        return false;
+    }
+    const double specifiedError =
+        specified.outcome == Outcome::kFailed
+            ? std::numeric_limits<double>::infinity()
+            : design::CertifyTaps(specified.taps, general, specified.exchange.deviation)
+                  .largestError;
+    return !(robust.certificateError >= specifiedError);
 }
 
 }  // namespace zarni::library

@@ -16,7 +16,8 @@ struct ExchangeRun {
     std::vector<double> taps;  // empty unless the exchange designed them
     design::ExchangeResult exchange;
     Outcome outcome = Outcome::kFailed;
-    bool certified = false;  // the taps passed CertifyTaps (the robust exchange's only)
+    bool certified = false;         // the taps passed CertifyTaps (the robust exchange's only)
+    double certificateError = 0.0;  // their max |E| on the certificate's grid (robust only)
 };
 
 // The plug-in's exchange on the run's copy of settings, ended after maxIterations (at most the
@@ -26,5 +27,11 @@ ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterat
 // The robust exchange, its taps checked by their certificate: a level design whose taps do not
 // pass it ends kBroken, "Results may be bad.". The caller holds the engine's lock.
 ExchangeRun RunRobust(const design::GeneralDesign& general);
+
+// Whether the robust taps replace the specified ones, by the plug-in's rule: they are level and
+// certified, and their largest weighted error on the certificate's grid is below that of the
+// specified taps (taps of an error that is not a number, or none, lose to any certified ones).
+bool KeepRobust(const ExchangeRun& robust, const ExchangeRun& specified,
+                const design::GeneralDesign& general);
 
 }  // namespace zarni::library

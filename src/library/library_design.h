@@ -7,7 +7,6 @@ namespace zarni::library {
 // A design whose taps are still in the engine's convention, the form the length search measures.
 struct EngineDesign {
     DesignResult published;
-    bool certified = false;  // the robust taps passed their certificate
 };
 
 // Runs the exchanges the method asks for and keeps the taps as the method says. The design has

@@ -31,6 +31,11 @@ DESIGNS = [
      ["--rate", "22050", "--order", "63", "--bands", "3",
       "--edges", "0,1740,2000,5000,5260,11025", "--desired", "0,1,0"],
      dict(numtaps=63, bands=[0, 1740, 2000, 5000, 5260, 11025], desired=[0, 1, 0], fs=22050)),
+    ("Hilbert 255, the robust fallback",
+     ["--type", "hilbert", "--bands", "3", "--order", "255",
+      "--edges", "0,882,2205,19845,21168,22050", "--desired", "0,1,0"],
+     dict(numtaps=255, bands=[0, 882, 2205, 19845, 21168, 22050], desired=[0, 1, 0],
+          type="hilbert", fs=44100)),
 ]
 
 
