@@ -7,9 +7,17 @@
 
 namespace zarni::analysis {
 
+namespace {
+
+// A gain that falls to 0 at a band's edge (a forced zero there) leaves a deviation a rounding
+// short of the desired value: it counts as reaching it.
+constexpr double kReachedShare = 1 - 1e-9;
+
+}  // namespace
+
 bool MissedByFar(const BandReport& band) {
     if (band.passBand) {
-        return band.largestDeviation >= std::fabs(band.desired);
+        return band.largestDeviation >= kReachedShare * std::fabs(band.desired);
     }
     return band.attenuationDb <= 0;
 }

@@ -9,7 +9,8 @@
 namespace zarni::analysis {
 
 // A band the taps miss by far: a pass band whose largest deviation is as large as its desired
-// value (its gain falls to 0 or doubles), or a stop band with no attenuation (a gain of 1 or more).
+// value, to rounding (its gain falls to 0 or doubles), or a stop band with no attenuation (a gain
+// of 1 or more).
 struct BandMiss {
     int band = 0;      // counted from 0
     std::string what;  // "pass band 2 (6000 - 22050 Hz): largest deviation 1 of desired 1"

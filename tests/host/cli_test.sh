@@ -82,7 +82,8 @@ ripple_alone|--ripple needs --order auto|--ripple 0.1,60
 TABLE
 
 # Outcomes and their exit statuses: a file not written, a band missed by far for a structural
-# reason (named in the hint), a pass band whose gain is zero, a failed design with its hint.
+# reason (named in the hint), a pass band whose gain is zero, a failed design with its hint (the
+# dialog's own exchange, which the robust one would otherwise rescue).
 while IFS='|' read -r name status words args; do
     # shellcheck disable=SC2086
     expect "outcome_$name" "$status" --quiet $args
@@ -92,9 +93,9 @@ file_not_written|5|the coefficient file was not written|--write-file=nowhere/tap
 file_written|0|path: |--write-file=taps.txt
 even_length_pass_to_nyquist|3|is zero at the Nyquist frequency, where pass band 2 ends: use an odd length (--order 31)|--order 30 --edges 0,4000,6000,22050 --desired 0,1
 hilbert_from_zero|0|is zero at 0 Hz, where pass band 1 starts|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
-zero_pass_band|3|no pass band: the gain falls to 0|--rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 3
-design_failed|4|S Error: the exchange found too few extrema|--rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5
-may_be_bad|3|Results may be bad.: |--type hilbert --bands 3 --order 255 --edges 0,882,2205,19845,21168,22050 --desired 0,1,0
+zero_pass_band|3|no pass band: the gain falls to 0|--method specified --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 3
+design_failed|4|S Error: the exchange found too few extrema|--method specified --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5
+may_be_bad|3|Results may be bad.: |--method specified --type hilbert --bands 3 --order 255 --edges 0,882,2205,19845,21168,22050 --desired 0,1,0
 TABLE
 lacks outcome_file_not_written outcome_file_not_written.err "path:"
 contains outcome_even_length_pass_to_nyquist outcome_even_length_pass_to_nyquist.err \
@@ -239,9 +240,9 @@ assert len(d["taps"]) == search["length"] == d["settings"]["order"] == 117
 passband, stopband = d["report"]["bands"]
 assert passband["rippleDb"] <= 0.05 and stopband["attenuationDb"] >= 75, d["report"]
 PY
-# A narrow band-pass: the shortest lengths design an all-zero filter or fail; neither is taken,
-# and the failures of the trials stay quiet.
-expect auto_bandpass 0 --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 \
+# A narrow band-pass: with the dialog's exchange the shortest lengths design an all-zero filter or
+# fail; neither is taken, and the failures of the trials stay quiet.
+expect auto_bandpass 0 --method specified --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 \
     --desired 0,1,0 --order auto --ripple 10,3,10
 contains auto_bandpass auto_bandpass.err "length: length 11: "
 [ "$(grep -c 'S Error' auto_bandpass.err)" -eq 0 ] || fail "auto_bandpass: a trial spoke"
