@@ -1,7 +1,8 @@
 """Runs bench_exchange and scipy.signal.remez on the same designs and prints the comparison.
 
-Called by compare_remez.sh with the path of bench_exchange and that of the cross build's
-bench_exchange_plain.exe (skipped when it does not exist).
+Called by compare_remez.sh with the paths of bench_exchange, the cross build's
+bench_exchange_plain.exe, bench_robust and the cross build's bench_robust.exe (a missing cross
+build is skipped).
 """
 import json
 import math
@@ -62,6 +63,63 @@ def wine_ms(program, *options):
     return {name: statistics.median(r[name] for r in runs) for name in runs[0]}
 
 
+ROBUST_GROWTH = (1023, 2047, 4095, 8191, 16383, 32767)
+# scipy takes minutes beyond this length: one run each there.
+SCIPY_REPEATED_UP_TO = 8191
+
+
+def robust_runs(program, *options):
+    """bench_robust's lines: name -> (ms, iterations, deviation, certificate)."""
+    out = subprocess.run([program, "--only=growth", *options], check=True, capture_output=True,
+                         text=True).stdout
+    result = {}
+    for line in out.splitlines():
+        name, ms, iterations, deviation, certificate = line.split()[:5]
+        result[name] = (float(ms), int(iterations), float(deviation), certificate)
+    return result
+
+
+def scipy_growth_ms(n):
+    """scipy's time on the 3 / N low-pass of n taps, or the text of its failure."""
+    args = (n, [0, 0.2, 0.2 + 3 / n, 0.5], [1, 0], "bandpass")
+    try:
+        if n <= SCIPY_REPEATED_UP_TO:
+            return scipy_ms(*args)
+        return timeit.timeit(lambda: remez(n, args[1], args[2], type=args[3], grid_density=16,
+                                           fs=1.0), number=1) * 1e3
+    except Exception as failure:  # the peer's own failure is a result too
+        return f"fails: {failure}"
+
+
+def robust_section(program, wine_program):
+    ours = robust_runs(program)
+    single = robust_runs(program, "--threads=1")
+    theirs = {f"growth_{n}_taps": scipy_growth_ms(n) for n in ROBUST_GROWTH}
+    print("robust exchange, low-pass with a transition of 3 / N:")
+    print(f"{'design':20} {'ours ms':>10} {'1 thread':>10} {'scipy ms':>10} {'ratio':>7}"
+          f" {'1 thr ratio':>11} {'iter':>5} {'certificate':>11}")
+    for name, theirs_ms in theirs.items():
+        ms, iterations, _, certificate = ours[name]
+        one = single[name][0]
+        if isinstance(theirs_ms, str):
+            print(f"{name:20} {ms:10.1f} {one:10.1f} {'-':>10} {'-':>7} {'-':>11}"
+                  f" {iterations:5d} {certificate:>11}  scipy {theirs_ms}")
+            continue
+        print(f"{name:20} {ms:10.1f} {one:10.1f} {theirs_ms:10.1f} {ms / theirs_ms:7.3f}"
+              f" {one / theirs_ms:11.3f} {iterations:5d} {certificate:>11}")
+    timed = {n: t for n, t in theirs.items() if not isinstance(t, str)}
+    print(f"growth exponent 1023 to 32767: ours {exponent({n: v[0] for n, v in ours.items()}):.2f},"
+          f" ours on 1 thread {exponent({n: v[0] for n, v in single.items()}):.2f}, scipy"
+          f" {exponent(timed):.2f} (over {len(timed)} lengths)")
+    if os.path.exists(wine_program):
+        runner = os.path.join(os.path.dirname(__file__), "..", "scripts", "wine-run.sh")
+        for options in ([], ["--threads=1"]):
+            out = subprocess.run([runner, wine_program, "--only=growth_8191", *options],
+                                 check=True, capture_output=True, text=True).stdout.split()
+            print(f"i686 build under Wine, growth_8191_taps{' on 1 thread' if options else ''}:"
+                  f" {float(out[1]):.1f} ms, {out[2]} iterations, certificate {out[4]}")
+
+
 def exponent(times):
     """Least-squares slope of log time over log N for the growth series."""
     points = [(math.log(int(name.split("_")[1])), math.log(t)) for name, t in times.items()]
@@ -73,6 +131,8 @@ def exponent(times):
 
 def main():
     program, wine_program = sys.argv[1], sys.argv[2]
+    robust_program = sys.argv[3] if len(sys.argv) > 3 else None
+    wine_robust_program = sys.argv[4] if len(sys.argv) > 4 else ""
     designs = scipy_designs()
     ours = ours_ms(program)
     single = ours_ms(program, "--threads=1")
@@ -80,9 +140,12 @@ def main():
     print(f"{'design':34} {'ours ms':>9} {'1 thread':>9} {'scipy ms':>9} {'ratio':>7}"
           f" {'1 thr ratio':>11}")
     for name in designs:
+        if name not in ours or name not in single:  # the bench refused its status
+            print(f"{name:34} {'-':>9} {'-':>9} {theirs[name]:9.3f}  (our run ended otherwise)")
+            continue
         print(f"{name:34} {ours[name]:9.3f} {single[name]:9.3f} {theirs[name]:9.3f}"
               f" {ours[name] / theirs[name]:7.3f} {single[name] / theirs[name]:11.3f}")
-    growth = lambda t: {n: v for n, v in t.items() if n.startswith("growth_")}
+    growth = lambda t: {n: v for n, v in t.items() if n.startswith("growth_") and n in ours}
     print(f"growth exponent: ours {exponent(growth(ours)):.2f}, ours on 1 thread"
           f" {exponent(growth(single)):.2f}, scipy {exponent(growth(theirs)):.2f}")
     if os.path.exists(wine_program):
@@ -97,6 +160,8 @@ def main():
         print(f"{'design':34}" + "".join(f" {p:>8}" for p, _ in columns))
         for name in designs:
             print(f"{name:34}" + "".join(f" {r[name]:8.3f}" for r in results))
+    if robust_program:
+        robust_section(robust_program, wine_robust_program)
 
 
 if __name__ == "__main__":

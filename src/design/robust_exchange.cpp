@@ -29,9 +29,6 @@ namespace zarni::design {
 
 namespace {
 
-constexpr char kOkText[] = "OK..";
-constexpr char kMayBeBadText[] = "Results may be bad.";
-
 // Above this many approximating functions the first reference is that of a design of half the
 // length, doubled: its ripples are where the longer design's lie, two to one, and the longer
 // design then levels in a few iterations instead of tens.
@@ -415,7 +412,7 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
     }
     result.text =
         result.outcome == ExchangeOutcome::kLevel || result.outcome == ExchangeOutcome::kStopped
-            ? kOkText
+            ? kLevelText
             : kMayBeBadText;
     return result;
 }
