@@ -50,8 +50,11 @@ inline std::vector<BenchDesign> BenchDesigns() {
          "Results may be bad."},
     };
     for (const int n : {255, 511, 1023, 2047}) {
+        // At 2047 taps the dialog's exchange levels an interpolant whose taps miss the level at
+        // 0 Hz by 18 %: it shows "Results may be bad." and the design run takes the robust taps.
         designs.push_back({"growth_" + std::to_string(n) + "_taps",
-                           Settings(n, 1, {0, 0.2, 0.2 + 3.0 / n, 0.5}, {1, 0}), "OK.."});
+                           Settings(n, 1, {0, 0.2, 0.2 + 3.0 / n, 0.5}, {1, 0}),
+                           n == 2047 ? "Results may be bad." : "OK.."});
     }
     return designs;
 }
