@@ -82,7 +82,7 @@ constexpr char kUsage[] =
     "  zarni-host --order 101 --edges 0,4000,6000,22050 --desired 1,0 --print   low-pass\n"
     "  zarni-host --bands 3 --edges 0,3000,5000,8000,10000,22050 --desired 0,1,0 \\\n"
     "             --response bandpass.svg                   band-pass\n"
-    "  zarni-host --type hilbert --bands 2 --order 64 --edges 0,20,1000,22050 --desired 0,1\n"
+    "  zarni-host --type hilbert --bands 2 --order 128 --edges 0,100,1000,22050 --desired 0,1\n"
     "                                                       90-degree shifter above 1 kHz\n"
     "  zarni-host --write-file=/tmp/coefficients.txt --save-state design.state\n"
     "  zarni-host --edges 0,4410,5733,22050 --desired 1,0 --order auto --ripple 0.05,75\n"
