@@ -14,6 +14,7 @@
 #include "analysis/figures.h"
 #include "analysis/frequency_response.h"
 #include "design/math_constants.h"
+#include "design/sample_rate_units.h"
 #include "design/sincos.h"
 
 namespace zarni::host {
@@ -193,7 +194,8 @@ std::string Refusal(const ResponseImageInput& input) {
     }
     for (const ImageBand& band : input.bands) {
         if (!(band.lowerHz >= 0 && band.lowerHz <= band.upperHz &&
-              band.upperHz <= input.sampleRate / 2 && std::isfinite(band.desired))) {
+              band.upperHz <= design::HalfRateHertz(input.sampleRate) &&
+              std::isfinite(band.desired))) {
             return "a band lies outside 0 to half the sample rate";
         }
     }
@@ -464,7 +466,7 @@ ResponseImageLayout LayOutResponseImage(const ResponseImageInput& input) {
     }
     PlotFrame& main = layout.main;
     main.xMin = 0;
-    main.xMax = input.sampleRate / 2;
+    main.xMax = design::HalfRateHertz(input.sampleRate);
     main.yMax = kTickDb * std::ceil((highest + kHeadroomDb) / kTickDb);
     main.yMin = lowestStop < HUGE_VAL
                     ? kTickDb * std::floor((lowestStop - kStopFootroomDb) / kTickDb)
