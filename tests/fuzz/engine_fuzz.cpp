@@ -7,6 +7,7 @@
 // byte and its operand: tag % 4 = 0 the next 8 bytes as a double; 1 the next byte k as k / 510
 // (an edge between 0 and 0.5) or k / 32 (a value); 2 a special value chosen by tag / 4; 3 the
 // previous value of the same list plus (k + 1) / 1020 for the next byte k, so that edges rise.
+// Settings whose grid is too large for a quick run are skipped.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "design/exchange_result.h"
 #include "design/run_exchange.h"
 #include "design/silent_reporter.h"
+#include "design_budget.h"
 #include "fuzz_bytes.h"
 #include "tap_level_oracle.h"
 
@@ -120,6 +122,9 @@ void CheckResult(const DesignSettings& settings, const ExchangeResult& result,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzBytes in(data, size);
     const DesignSettings settings = Decode(in);
+    if (zarni::fuzz::AboveFuzzBudget(settings)) {
+        return 0;
+    }
     DesignSettings run = settings;
     // Exactly the taps, so that a write beyond them reaches the allocator's red zone.
     std::vector<double> taps(static_cast<std::size_t>(settings.order > 0 ? settings.order : 0));

@@ -1,14 +1,16 @@
 // Scripts of slot calls on the module through its binary interface, starting from a fuzzed saved
 // state: loads of that state and of saves with one field changed, designs (the dialog's "Update"
-// and the host's rate change), Process with any descriptor, saves and fresh instances. Every save
-// must be well formed and load into a fresh instance that saves the same bytes; a design that
-// shows "OK.." must have the taps the engine designs for the saved settings, and those taps must
-// keep the engine's level on the design grid, measured here independently of the engine.
+// and the host's rate change) with the method the host's design channel asks for, Process with
+// any descriptor, saves and fresh instances. Every save must be well formed and load into a fresh
+// instance that saves the same bytes; a design that shows "OK.." must have the taps the engine
+// designs for the saved settings, hand a host of the design channel the engine's result, and keep
+// the level of the exchange that designed it, measured here independently of the engine.
 //
 // Input: a step count (byte % 17), three bytes per step (what, a, b), then the saved state the
 // script starts from, loaded before the first step. Without steps the script designs, processes
 // and saves. Loaded streams never tick "write file" (a design would write the file), and their
-// order, grid density and coefficient count are held small so that every design stays quick.
+// order, grid density and coefficient count are held small; "Update" is left out where the
+// design's grid is still too large to stay quick.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -25,9 +27,10 @@
 #include "design/design_failure.h"
 #include "design/design_settings.h"
 #include "design/exchange_result.h"
-#include "design/run_exchange.h"
+#include "design/run_method.h"
 #include "design/silent_reporter.h"
 #include "design/validate_edges.h"
+#include "design_budget.h"
 #include "fuzz_bytes.h"
 #include "platform/ui_driver.h"
 #include "reference_host.h"
@@ -85,6 +88,7 @@ enum class Step : std::uint8_t {
     kChangeField,
     kRateChange,
     kFreshInstance,
+    kDesignChannel,
     kCount,
 };
 
@@ -230,8 +234,17 @@ DesignSettings SettingsOf(const Bytes& s) {
     return settings;
 }
 
-// After a design: a save that shows "OK.." holds the engine's taps for its settings, and they
-// keep the engine's level.
+// The method a design run of the module uses: what the host answers on the design channel, the
+// automatic choice from a host that does not know it.
+zarni::design::DesignMethod MethodOf(const Host& host) {
+    return host.knowsDesignChannel
+               ? static_cast<zarni::design::DesignMethod>(host.designMethod.load())
+               : zarni::design::DesignMethod::kAuto;
+}
+
+// After a design: a save that shows "OK.." holds the engine's taps for its settings with the
+// method the host asked for, the result the module handed a host of the design channel is the
+// engine's, and the taps keep the level of the exchange that designed them.
 void CheckDesign(Host& host, Instance& instance) {
     const Bytes saved = SaveAndCheck(host, instance);
     if (Text(saved, layout::kStatusAt, layout::kStatusArea) != kLevelStatus) {
@@ -249,7 +262,7 @@ void CheckDesign(Host& host, Instance& instance) {
     zarni::design::SilentReporter reporter;
     zarni::design::ExchangeResult result;
     try {
-        result = zarni::design::RunExchange(taps, run, reporter);
+        result = zarni::design::RunMethod(taps, settings, run, MethodOf(host), reporter);
     } catch (const zarni::design::DesignFailure& failure) {
         Fail(std::string("\"OK..\" where the engine fails with ") + failure.text());
     }
@@ -261,9 +274,32 @@ void CheckDesign(Host& host, Instance& instance) {
         std::memcmp(saved.data() + layout::kCoefficientsAt, taps.data(), taps.size() * 8) != 0) {
         Fail("the module's taps are not the engine's for the saved settings");
     }
-    if (const auto breach = zarni::fuzz::LevelBreach(settings, taps, result.deviation)) {
-        Fail("\"OK..\" on " + *breach);
+    if (host.knowsDesignChannel) {
+        const auto record = host.LastDesignResult(instance.Raw());
+        if (!record || record->deviation != result.deviation ||
+            record->outcome != static_cast<std::int32_t>(result.outcome) ||
+            record->path != static_cast<std::int32_t>(result.path)) {
+            Fail("the module's result record is not the engine's result");
+        }
     }
+    const auto breach = result.path == zarni::design::DesignMethod::kRobust
+                            ? zarni::fuzz::RobustLevelBreach(settings, taps, result.deviation)
+                            : zarni::fuzz::LevelBreach(settings, taps, result.deviation);
+    if (breach) {
+        Fail(std::string("\"OK..\" from the ") +
+             (result.path == zarni::design::DesignMethod::kRobust ? "robust" : "dialog's") +
+             " exchange on " + *breach);
+    }
+}
+
+// Whether the instance's design is small enough to run here. A rate change needs no such check:
+// it pins the last edge to 0.5, and the edge check holds two to five bands within 0 to 0.5.
+bool DesignWithinBudget(Host& host, Instance& instance) {
+    const Bytes saved = Save(host, instance);
+    if (const auto why = Malformed(saved)) {
+        Fail(*why);
+    }
+    return !zarni::fuzz::AboveFuzzBudget(SettingsOf(saved));
 }
 
 std::size_t ElementBytes(std::int32_t flags) {
@@ -374,6 +410,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   static_cast<std::uint8_t>(Step::kSave),    0, 0};
     }
     const Bytes start(in.Rest(), in.Rest() + in.RestSize());
+    host.knowsDesignChannel = false;
+    host.designMethod = zarni::host::kMethodAuto;
     {
         auto instance = Fresh(host);
         Load(host, *instance, start);
@@ -387,6 +425,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     Load(host, *instance, start);
                     break;
                 case Step::kUpdate:
+                    if (!DesignWithinBudget(host, *instance)) {
+                        break;
+                    }
+                    host.ForgetDesignResult(instance->Raw());
                     zarni::platform::driver::Click(instance->Editor(), kUpdateButton);
                     CheckDesign(host, *instance);
                     break;
@@ -400,12 +442,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     ChangeField(host, *instance, a, b);
                     break;
                 case Step::kRateChange:
+                    host.ForgetDesignResult(instance->Raw());
                     instance->Call(Slot::SetHostValue,
                                    {static_cast<std::uintptr_t>(kRates[a % std::size(kRates)]),
                                     static_cast<std::uintptr_t>(b % 3)});
                     if (b % 3 == kRateSelector) {
                         CheckDesign(host, *instance);
                     }
+                    break;
+                case Step::kDesignChannel:
+                    // 0: a host of the plain interface; 1 to 3: the automatic, the dialog's and
+                    // the robust exchange asked for.
+                    host.knowsDesignChannel = a % 4 != 0;
+                    host.designMethod = a % 4 == 0 ? zarni::host::kMethodAuto : a % 4 - 1;
                     break;
                 case Step::kFreshInstance:
                 default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,15 @@ struct GridPoint {
     long double desired = 0.0;  // desired amplitude
     long double weight = 0.0;   // weight of the error, divided by f for a differentiator pass band
 };
+
+// The size of the design grid and R, the number of approximating functions.
+struct GridShape {
+    std::int64_t points = 0;
+    std::int32_t r = 0;
+};
+
+// The shape of the grid DesignGrid builds; empty when it builds none.
+std::optional<GridShape> DesignGridShape(const design::DesignSettings& settings);
 
 // The grid the exchange builds for settings: the antisymmetric first edge raised to one step,
 // each band's points a running sum from its lower edge, its last point moved onto its upper edge,
@@ -32,5 +42,12 @@ long double TapAmplitude(std::span<const double> taps, bool symmetric, double fr
 // built.
 std::optional<std::string> LevelBreach(const design::DesignSettings& settings,
                                        std::span<const double> taps, double deviation);
+
+// The same for taps of the robust exchange, in the terms of its certificate: each band moved one
+// step inside where an antisymmetric amplitude, an odd antisymmetric or even symmetric one or a
+// differentiator weight forces a zero, a grid four times finer, 5 % more allowed. Empty also for
+// settings the robust exchange does not design (edges outside 0 to 0.5 or not rising).
+std::optional<std::string> RobustLevelBreach(const design::DesignSettings& settings,
+                                             std::span<const double> taps, double deviation);
 
 }  // namespace zarni::fuzz

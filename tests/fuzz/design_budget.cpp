@@ -1,0 +1,28 @@
+#include "design_budget.h"
+
+#include <cstdint>
+
+#include "design/work_bound.h"
+#include "tap_level_oracle.h"
+
+namespace zarni::fuzz {
+namespace {
+
+// Divisions per iteration, G (R + 1) + (R + 1)^2: the largest design of 512 taps at density 64
+// takes about 2^22.
+constexpr std::uint64_t kMostDivisions = std::uint64_t{1} << 23;
+
+}  // namespace
+
+bool AboveFuzzBudget(const design::DesignSettings& settings) {
+    const auto shape = DesignGridShape(settings);
+    if (!shape) {
+        return false;
+    }
+    const auto nodes = static_cast<std::uint64_t>(shape->r) + 1;
+    const std::uint64_t divisions =
+        static_cast<std::uint64_t>(shape->points) * nodes + nodes * nodes;
+    return divisions > kMostDivisions && divisions <= design::kMaxIterationDivisions;
+}
+
+}  // namespace zarni::fuzz
