@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/parity_chains.h"
 #include "design/design_threads.h"
 #include "design/double_double.h"
 #include "design/math_constants.h"
@@ -132,8 +133,6 @@ Complex Modulation(std::int64_t j, double lower) {
     return Turn(design::kPi * ((product.hi - whole) + product.lo));
 }
 
-// Points evaluated together by the recurrence: independent chains keep the arithmetic units busy.
-constexpr int kChains = 32;
 constexpr std::int64_t kPointsPerBlock = 64 * kChains;
 // Below this many points the recurrence runs on the exact angles alone.
 constexpr std::int64_t kFewestSweptPoints = 64;
@@ -208,27 +207,12 @@ void RunPoints(const Job& job, std::int64_t block, double* out) {
             once[p] = job.symmetric ? one.re : one.im;
             twice[p] = job.symmetric ? two.re : two.im;
         }
-        // x and y take turns as b_(m+1) and b_(m+2): each step overwrites the older one.
-        double x[kChains] = {};
-        double y[kChains] = {};
-        std::size_t m = a.size();
-        for (; m >= 2; m -= 2) {
-            for (int p = 0; p < kChains; ++p) {
-                y[p] = a[m - 1] + alpha[p] * x[p] - y[p];
-            }
-            for (int p = 0; p < kChains; ++p) {
-                x[p] = a[m - 2] + alpha[p] * y[p] - x[p];
-            }
-        }
-        const bool odd = m == 1;  // one step left: b_0 lands in y, b_1 stays in x
-        if (odd) {
-            for (int p = 0; p < kChains; ++p) {
-                y[p] = a[0] + alpha[p] * x[p] - y[p];
-            }
-        }
+        double b0s[kChains];
+        double b1s[kChains];
+        RunChains(a, alpha, b0s, b1s);
         for (int p = 0; p < kChains && g + p < points; ++p) {
-            const double b0 = odd ? y[p] : x[p];
-            const double b1 = odd ? x[p] : y[p];
+            const double b0 = b0s[p];
+            const double b1 = b1s[p];
             if (job.symmetric) {
                 out[g + p] = job.evenLength ? once[p] * (b0 - b1) : b0 - b1 * twice[p];
             } else {

@@ -9,8 +9,10 @@
 
 #include "analysis/frequency_response.h"
 #include "analysis/lattice_amplitude.h"
+#include "analysis/parity_chains.h"
 #include "design/band_points.h"
 #include "design/design_threads.h"
+#include "design/error_path.h"
 #include "design/sample_rate_units.h"
 
 namespace zarni::analysis {
@@ -99,6 +101,45 @@ TEST(LatticeSweep, GivesTheSameBitsOnAnyThreadCount) {
     const std::vector<double> alone = sweep();
     design::LimitDesignThreads(design::kMaxDesignThreads);
     EXPECT_EQ(sweep(), alone);
+}
+
+// The chains, plain and on AVX2, against the recurrence written out point by point: the same bits.
+TEST(ParityChains, GiveTheBitsOfTheRecurrencePerPoint) {
+    std::vector<double> a(257);
+    for (std::size_t m = 0; m < a.size(); ++m) {
+        a[m] = std::cos(0.37 * static_cast<double>(m)) / (1.0 + static_cast<double>(m));
+    }
+    double alpha[kChains];
+    for (int p = 0; p < kChains; ++p) {
+        alpha[p] = 2.0 * std::cos(0.1 * p + 0.01);
+    }
+    for (const std::size_t terms : {a.size(), a.size() - 1, std::size_t{1}}) {
+        const std::span<const double> part(a.data(), terms);
+        double b0[kChains];
+        double b1[kChains];
+        RunChains(part, alpha, b0, b1);
+        double avx0[kChains];
+        double avx1[kChains];
+        const bool avx2 = design::ErrorPathSupported(design::ErrorPath::kAvx2);
+        if (avx2) {
+            RunChainsAvx2(part, alpha, avx0, avx1);
+        }
+        for (int p = 0; p < kChains; ++p) {
+            double next = 0;
+            double afterNext = 0;
+            for (std::size_t m = terms; m-- > 0;) {
+                const double b = part[m] + alpha[p] * next - afterNext;
+                afterNext = next;
+                next = b;
+            }
+            EXPECT_EQ(b0[p], next) << terms << " terms, point " << p;
+            EXPECT_EQ(b1[p], afterNext) << terms << " terms, point " << p;
+            if (avx2) {
+                EXPECT_EQ(avx0[p], next);
+                EXPECT_EQ(avx1[p], afterNext);
+            }
+        }
+    }
 }
 
 }  // namespace
