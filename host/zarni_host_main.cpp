@@ -149,15 +149,17 @@ void Enter(NativeWindow dialog, std::int32_t id, const std::string& text) {
     driver::PressKey(dialog, zarni::platform::kKeyReturn);
 }
 
-// The values of enabled fields are typed; a disabled field holds what the option rules checked
-// it must hold (the first edge, a pinned last edge), or the instance's rules differ from them.
+// The values of enabled fields are typed. A disabled field holds what the option rules checked it
+// must hold (the first edge 0, the last edge the Nyquist frequency where the dialog pins it, given
+// as pinnedLast); any other that differs means the instance's rules differ from them, and is said.
 void EnterList(NativeWindow dialog, const std::vector<std::string>& values, const std::int32_t* ids,
-               const char* what) {
+               const char* what, bool pinnedLast) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (driver::Enabled(dialog, ids[i])) {
             Enter(dialog, ids[i], values[i]);
-        } else if (std::strtod(driver::Text(dialog, ids[i]).c_str(), nullptr) !=
-                   std::strtod(values[i].c_str(), nullptr)) {
+        } else if (!(pinnedLast && i + 1 == values.size()) &&
+                   std::strtod(driver::Text(dialog, ids[i]).c_str(), nullptr) !=
+                       std::strtod(values[i].c_str(), nullptr)) {
             std::fprintf(stderr, "zarni-host: %s %zu is fixed at \"%s\" here; %s not typed\n", what,
                          i + 1, driver::Text(dialog, ids[i]).c_str(), values[i].c_str());
         }
@@ -183,9 +185,11 @@ void ApplyOptions(const Options& options, NativeWindow dialog) {
     if (options.density) {
         Enter(dialog, kGridDensityField, *options.density);
     }
-    EnterList(dialog, options.edges, kEdgeFields, "edge");
-    EnterList(dialog, options.desired, kDesiredFields, "desired value");
-    EnterList(dialog, options.weights, kWeightFields, "weight");
+    // Two edges per band, so more than two edges are two bands or more: the last is pinned.
+    constexpr std::size_t kOneBandsEdges = 2;
+    EnterList(dialog, options.edges, kEdgeFields, "edge", options.edges.size() > kOneBandsEdges);
+    EnterList(dialog, options.desired, kDesiredFields, "desired value", false);
+    EnterList(dialog, options.weights, kWeightFields, "weight", false);
     if (options.writeFile && !driver::Checked(dialog, kWriteFileBox)) {
         driver::Click(dialog, kWriteFileBox);
     }

@@ -91,6 +91,7 @@ while IFS='|' read -r name status words args; do
 done <<'TABLE'
 file_not_written|5|the coefficient file was not written|--write-file=nowhere/taps.txt
 file_written|0|path: |--write-file=taps.txt
+odd_rate_nyquist|0|band 2  6000.0 - 22050.5 Hz|--rate 44101 --edges 0,4000,6000,22050.5 --desired 1,0
 even_length_pass_to_nyquist|3|is zero at the Nyquist frequency, where pass band 2 ends: use an odd length (--order 31)|--order 30 --edges 0,4000,6000,22050 --desired 0,1
 hilbert_from_zero|0|is zero at 0 Hz, where pass band 1 starts|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
 zero_pass_band|3|no pass band: the gain falls to 0|--method specified --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 3
@@ -98,6 +99,7 @@ design_failed|4|S Error: the exchange found too few extrema|--method specified -
 may_be_bad|3|Results may be bad.: |--method specified --type hilbert --bands 3 --order 255 --edges 0,882,2205,19845,21168,22050 --desired 0,1,0
 TABLE
 lacks outcome_file_not_written outcome_file_not_written.err "path:"
+lacks outcome_odd_rate_nyquist outcome_odd_rate_nyquist.err "fixed at"
 contains outcome_even_length_pass_to_nyquist outcome_even_length_pass_to_nyquist.err \
     "missed by far: pass band 2"
 [ "$(wc -l <taps.txt)" -eq 75 ] || fail "outcome_file_written: taps.txt"
