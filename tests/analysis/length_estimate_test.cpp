@@ -122,9 +122,10 @@ bool Meets(const DesignSettings& settings, std::span<const double> figures) {
 }
 
 // The search against every length below the one it picks, designed with the same weights: none
-// of them meets the figures, and the picked one does. The cases are those where the estimate
-// is too long (a high-pass with a narrow stop band, a band-stop, a DC blocker), too short (a
-// low-pass), and where the shortest lengths give an all-zero pass band (a narrow band-pass).
+// of them meets the figures, and the picked one does. The cases are those where the estimate is
+// too long (a high-pass with a narrow stop band, a DC blocker at 48 kHz), where it is right (a
+// band-stop), too short (a low-pass), and where the shortest lengths give an all-zero pass band
+// (a narrow band-pass).
 TEST(LengthSearch, FindsTheLengthABruteForceFinds) {
     const double rate = 48000;
     struct Case {
@@ -136,7 +137,7 @@ TEST(LengthSearch, FindsTheLengthABruteForceFinds) {
         {"low-pass, estimate short", Bands({0, 0.1, 0.13, 0.5}, {1, 0}), {0.05, 75}},
         {"high-pass, narrow stop band", Bands({0, 0.02, 0.06, 0.5}, {0, 1}), {40, 0.5}},
         {"band-stop", Bands({0, 0.15, 0.2, 0.3, 0.35, 0.5}, {1, 0, 1}), {0.5, 40, 0.5}},
-        {"DC blocker", Bands({0, 20 / rate, 200 / rate, 0.5}, {0, 1}), {30, 1}},
+        {"DC blocker", Bands({0, 10 / rate, 100 / rate, 0.5}, {0, 1}), {40, 0.5}},
         {"narrow band-pass",
          Bands({0, 7200 / rate, 11760 / rate, 12240 / rate, 16800 / rate, 0.5}, {0, 1, 0}),
          {10, 3, 10}},
