@@ -216,8 +216,25 @@ bool Finished(int exit) {
     return exit == kExitFinished || exit == kExitMayBeBad;
 }
 
-// Presses "Update"; with talk, says what the run's texts are. A failure text is followed by a
-// short hint of what it means here.
+// Says what the run's texts are; a failure text is followed by a short hint of what it means here.
+void Tell(NativeWindow dialog, const DesignOutcome& outcome) {
+    const std::string status = driver::Text(dialog, kStatusText);
+    std::fprintf(stderr, "status: %s\nrun: %s\n", status.c_str(),
+                 driver::Text(dialog, kRunStateText).c_str());
+    if (outcome.stopped) {
+        std::fprintf(stderr, "zarni-host: stopped by Ctrl-C");
+        if (outcome.lastIteration) {
+            std::fprintf(stderr, " at iteration %d", static_cast<int>(*outcome.lastIteration));
+        }
+        std::fprintf(stderr, "; the taps are those of that iteration, not equiripple\n");
+    }
+    const std::string hint = StatusHint(status);
+    if (!hint.empty()) {
+        std::fprintf(stderr, "zarni-host: %s: %s\n", status.c_str(), hint.c_str());
+    }
+}
+
+// Presses "Update"; with talk, says what the run's texts are.
 DesignOutcome Design(Instance& instance, NativeWindow dialog, bool quiet, bool talk) {
     ProgressView view;
     view.dialog = dialog;
@@ -247,21 +264,8 @@ DesignOutcome Design(Instance& instance, NativeWindow dialog, bool quiet, bool t
     } else if (status == kMayBeBadText) {
         outcome.exit = kExitMayBeBad;
     }
-    if (!talk) {
-        return outcome;
-    }
-    std::fprintf(stderr, "status: %s\nrun: %s\n", status.c_str(),
-                 driver::Text(dialog, kRunStateText).c_str());
-    if (outcome.stopped) {
-        std::fprintf(stderr, "zarni-host: stopped by Ctrl-C");
-        if (outcome.lastIteration) {
-            std::fprintf(stderr, " at iteration %d", static_cast<int>(*outcome.lastIteration));
-        }
-        std::fprintf(stderr, "; the taps are those of that iteration, not equiripple\n");
-    }
-    const std::string hint = StatusHint(status);
-    if (!hint.empty()) {
-        std::fprintf(stderr, "zarni-host: %s: %s\n", status.c_str(), hint.c_str());
+    if (talk) {
+        Tell(dialog, outcome);
     }
     return outcome;
 }
@@ -278,8 +282,8 @@ std::optional<StateDesign> ReadDesign(Host& host, Instance& instance) {
 
 // --order auto: each trial length is typed into the dialog and designed there, as a person would
 // search; the trials are quiet. The weights follow from the figures where the dialog lets them be
-// typed (multiband). The shortest length that met is designed once more at the end, so that the
-// instance holds it.
+// typed (multiband). Where the last trial was not the shortest length that met, that one is
+// designed once more at the end, so that the instance holds it.
 DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
                           const Options& options,
                           std::optional<zarni::analysis::LengthSearch>& search) {
@@ -332,10 +336,12 @@ DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
     if (last.stopped) {
         return last;
     }
+    if (search->met && designed == search->length) {
+        Tell(dialog, last);
+        return last;
+    }
     if (search->met) {
-        if (designed != search->length) {
-            enterLength(search->settings);
-        }
+        enterLength(search->settings);
         return Design(instance, dialog, options.quiet, true);
     }
     last.exit = kExitFailed;
