@@ -17,10 +17,10 @@
 #include "design/robust_reference.h"
 #include "design/robust_refinement.h"
 #include "design/robust_sampling.h"
+#include "design/robust_taps.h"
 #include "design/robust_validity.h"
 #include "design/robust_weights.h"
 #include "design/robust_work_bound.h"
-#include "design/sample_impulse_response.h"
 #include "design/sincos.h"
 #include "design/stop_request.h"
 #include "design/work_bound.h"
@@ -392,7 +392,7 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
     for (std::int32_t t = 0; t < samples; ++t) {
         sample[t] = sample[t] * TapFactor(t, order, c);
     }
-    SampleImpulseResponse(order, sample, c.symmetric, taps, &threads);
+    RobustImpulseResponse(order, sample, c.symmetric, taps, &threads);
 
     result.designed = true;
     result.deviation = std::fabs(x.interpolant.deviation);
