@@ -30,6 +30,9 @@ std::string TapText(std::span<const double> taps, TapFormat format, std::int32_t
             text += "/* " + count + " taps of a linear-phase FIR filter at " +
                     std::to_string(sampleRate) + " Hz, designed with Zarni */\n";
             text += "const int zarni_tap_count = " + count + ";\n";
+            if (taps.empty()) {
+                break;  // C has no array of no elements
+            }
             text += "const double zarni_taps[" + count + "] = {\n";
             for (const double tap : taps) {
                 text += "    " + Significant17(tap) + ",\n";
