@@ -30,12 +30,18 @@ namespace zarni::design {
 namespace {
 
 // Above this many approximating functions the first reference is that of a design of half the
-// length, doubled: its ripples are where the longer design's lie, two to one, and the longer
-// design then levels in a few iterations instead of tens.
+// length, scaled: its ripples are where the longer design's lie, two to one, and the longer design
+// then levels in a few iterations instead of tens. A reference spread over the bands of a design
+// with a small deviation (401 taps, a transition of 1000 Hz at 44100 Hz: 7e-8) starts with a
+// deviation below round-off, whose error alternates no more; the shorter design's deviation is
+// far larger. Below this count the spread reference levels as fast.
 constexpr std::int32_t kScaledReferenceFunctions = 64;
 
 // Refinements of the band ends at most: each makes their grid four times finer.
 constexpr std::int32_t kEdgeRefinements = 2;
+
+// An error this small relative to that of the zero filter is round-off: the design is met.
+constexpr double kExactFit = 1e-13;
 
 // Grid points between two points of the scan that compares scaled references.
 constexpr std::int32_t kCoarseStride = 4;
@@ -99,6 +105,15 @@ std::uint64_t CheckedDivisions(const RobustCase& c, std::int32_t order) {
     return divisions;
 }
 
+// The largest |W D| over the grid: the weighted error of the zero filter.
+double ZeroFilterError(const RobustGrid& grid) {
+    double largest = 0.0;
+    for (std::size_t i = 0; i < grid.freq.size(); ++i) {
+        largest = std::max(largest, std::fabs(grid.weight[i] * grid.desired[i]));
+    }
+    return largest;
+}
+
 // One design's exchange on its own grid.
 struct Exchange {
     RobustGrid grid;
@@ -127,6 +142,16 @@ RobustErrorInputs ErrorInputsOf(Exchange& x) {
             static_cast<std::int32_t>(x.reference.size())};
 }
 
+// Whether the interpolant meets the desired values on the whole grid to round-off, so that no
+// error is left to alternate: a design such as one constant band.
+bool FitsExactly(const Exchange& x) {
+    double largest = 0.0;
+    for (const double e : x.error) {
+        largest = std::max(largest, std::fabs(e));
+    }
+    return largest <= kExactFit * ZeroFilterError(x.grid);
+}
+
 // The exchange loop. reporter null: a shorter design, which shows nothing and stops as soon as
 // its error is flat.
 LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterations,
@@ -153,6 +178,11 @@ LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterat
             case RobustSearch::kFound:
                 break;
             case RobustSearch::kTooFew:
+                if (FitsExactly(x)) {
+                    end.level = true;
+                    end.iterations = k;
+                    return end;
+                }
                 throw Failure{kExtremalSearchText};
             case RobustSearch::kNotANumber:
                 throw Failure{kErrorEvaluationText};
@@ -339,15 +369,6 @@ ShorterReference HalfReference(const GeneralDesign& design, const RobustCase& c,
         shorter = ShorterReference{};
     }
     return shorter;
-}
-
-// The largest |W D| over the grid: the weighted error of the zero filter.
-double ZeroFilterError(const RobustGrid& grid) {
-    double largest = 0.0;
-    for (std::size_t i = 0; i < grid.freq.size(); ++i) {
-        largest = std::max(largest, std::fabs(grid.weight[i] * grid.desired[i]));
-    }
-    return largest;
 }
 
 ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,

@@ -197,6 +197,18 @@ TEST(RobustExchangeTest, InvalidDesignsAreRefused) {
     EXPECT_STREQ(RunRobustExchange(taps, good, silent).text, kInvalidEntryText);
 }
 
+TEST(RobustExchangeTest, DesignMetExactlyIsLevel) {
+    // One constant band: the taps of a single impulse meet it, no error is left to alternate.
+    GeneralDesign constant;
+    constant.order = 31;
+    constant.bands = {{0.1, 0.3, 1.0, 1.0}};
+    const Designed d = Design(constant);
+    EXPECT_EQ(d.result.outcome, ExchangeOutcome::kLevel);
+    EXPECT_LT(d.result.deviation, 1e-12);
+    const Certificate c = CertifyTaps(d.taps, constant, 0.0);
+    EXPECT_LT(c.largestError, 1e-6);
+}
+
 TEST(RobustExchangeTest, BoundsAndTooFewPoints) {
     // Far above the memory bound (2^29 grid points), and above the work bound alone (32767 taps
     // at density 64: 1.7e10 divisions per iteration in 100 MB): refused before anything is sized.
