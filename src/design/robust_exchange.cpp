@@ -152,8 +152,8 @@ bool FitsExactly(const Exchange& x) {
     return largest <= kExactFit * ZeroFilterError(x.grid);
 }
 
-// The exchange loop. reporter null: a shorter design, which shows nothing and stops as soon as
-// its error is flat.
+// The exchange loop. reporter null: a shorter design, which shows nothing and stops once its error
+// is flat to kShorterFlatness.
 LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterations,
                 DesignReporter* reporter, DesignThreads& threads) {
     LoopEnd end;
@@ -195,8 +195,8 @@ LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterat
         }
         const double flatness = (largest - smallest) / largest;
         const double deviation = std::fabs(x.interpolant.deviation);
-        if (flatness < kRobustLevel ||
-            (flatness < kRobustFlatness && (reporter == nullptr || deviation <= lastDeviation))) {
+        if (flatness < kRobustLevel || (reporter == nullptr && flatness < kShorterFlatness) ||
+            (flatness < kRobustFlatness && deviation <= lastDeviation)) {
             end.level = true;
             break;
         }
