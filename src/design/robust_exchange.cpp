@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -43,7 +42,7 @@ constexpr std::int32_t kEdgeRefinements = 2;
 // An error this small relative to that of the zero filter is round-off: the design is met.
 constexpr double kExactFit = 1e-13;
 
-// Grid points between two points of the scan that compares scaled references.
+// Grid steps between two points of the coarse grid on which scaled references are compared.
 constexpr std::int32_t kCoarseStride = 4;
 
 // As the dialog's exchange: one thread below 2^19 divisions per iteration, else one per 2^18.
@@ -246,54 +245,74 @@ std::vector<std::int64_t> CountsPerBand(const RobustGrid& grid,
 ShorterReference HalfReference(const GeneralDesign& design, const RobustCase& c,
                                DesignThreads& threads);
 
-// The largest |E| over every kCoarseStride-th grid point (and each band's last) of the
-// interpolant through `reference`; infinite when it is not a number or a stop came.
-double CoarseLargestError(Exchange& x, std::span<const std::int32_t> reference,
-                          DesignThreads& threads) {
-    if (!SolveRobustInterpolation(x.grid, reference, x.interpolant, &stopRequested, &threads)) {
-        return std::numeric_limits<double>::infinity();
-    }
-    std::vector<double> end;
-    std::vector<double> offset;
-    std::vector<double> desired;
-    std::vector<double> weight;
-    const std::size_t bands = x.grid.bandStart.size() - 1;
+// The grid points of every kCoarseStride-th step and each band's last, as a grid of their own,
+// with the index of each in the full grid.
+struct CoarseGrid {
+    RobustGrid grid;
+    std::vector<std::int32_t> full;
+};
+
+CoarseGrid CoarseGridOf(const RobustGrid& grid) {
+    CoarseGrid coarse;
+    const std::size_t bands = grid.bandStart.size() - 1;
+    coarse.grid.bandStart.assign(bands + 1, 0);
     for (std::size_t b = 0; b < bands; ++b) {
-        const std::int32_t first = x.grid.bandStart[b];
-        const std::int32_t last = x.grid.bandStart[b + 1] - 1;
+        coarse.grid.bandStart[b] = static_cast<std::int32_t>(coarse.full.size());
+        const std::int32_t first = grid.bandStart[b];
+        const std::int32_t last = grid.bandStart[b + 1] - 1;
         for (std::int32_t i = first; i <= last;
              i = i == last ? last + 1 : std::min(i + kCoarseStride, last)) {
-            end.push_back(x.grid.end[i]);
-            offset.push_back(x.grid.offset[i]);
-            desired.push_back(x.grid.desired[i]);
-            weight.push_back(x.grid.weight[i]);
+            coarse.full.push_back(i);
+            coarse.grid.freq.push_back(grid.freq[i]);
+            coarse.grid.end.push_back(grid.end[i]);
+            coarse.grid.offset.push_back(grid.offset[i]);
+            coarse.grid.desired.push_back(grid.desired[i]);
+            coarse.grid.weight.push_back(grid.weight[i]);
         }
     }
-    std::vector<double> error(end.size());
+    coarse.grid.bandStart[bands] = static_cast<std::int32_t>(coarse.full.size());
+    return coarse;
+}
+
+// |delta| after one exchange on the coarse grid from `reference`: the larger, the nearer the
+// reference is to the optimum. 0 when the step cannot be made or a stop came.
+double CoarseStepDeviation(Exchange& x, const CoarseGrid& coarse,
+                           std::span<const std::int32_t> reference, DesignThreads& threads) {
+    if (!SolveRobustInterpolation(x.grid, reference, x.interpolant, &stopRequested, &threads)) {
+        return 0.0;
+    }
+    std::vector<double> error(coarse.full.size());
     RobustErrorInputs in = ErrorInputsOf(x);
-    in.gridEnd = end.data();
-    in.gridOffset = offset.data();
-    in.desired = desired.data();
-    in.weight = weight.data();
+    in.gridEnd = coarse.grid.end.data();
+    in.gridOffset = coarse.grid.offset.data();
+    in.desired = coarse.grid.desired.data();
+    in.weight = coarse.grid.weight.data();
     in.error = error.data();
-    if (EvaluateRobust(in, static_cast<std::int32_t>(end.size()), &stopRequested, &threads) !=
+    if (EvaluateRobust(in, static_cast<std::int32_t>(error.size()), &stopRequested, &threads) !=
         RobustEvaluation::kDone) {
-        return std::numeric_limits<double>::infinity();
+        return 0.0;
     }
-    double largest = 0.0;
-    for (const double e : error) {
-        if (!(std::fabs(e) <= largest)) {
-            largest = e == e ? std::fabs(e) : std::numeric_limits<double>::infinity();
-        }
+    std::vector<std::int32_t> next(reference.size());
+    RobustSearchScratch scratch;
+    if (FindRobustReference(coarse.grid, error, next, scratch) != RobustSearch::kFound) {
+        return 0.0;
     }
-    return largest;
+    for (std::int32_t& i : next) {
+        i = coarse.full[static_cast<std::size_t>(i)];
+    }
+    if (!SolveRobustInterpolation(x.grid, next, x.interpolant, &stopRequested, &threads)) {
+        return 0.0;
+    }
+    const double deviation = std::fabs(x.interpolant.deviation);
+    return deviation == deviation ? deviation : 0.0;
 }
 
 // The scaled reference: of the predicted members per band and the counts with one member moved
-// between two neighbouring bands, the one whose interpolant has the smallest largest error on a
-// coarse scan. A count one off makes the exchange carry a ripple across a whole band, one ripple
-// per iteration; the scan costs a fraction of one iteration per candidate. False when no counts
-// fit the grid.
+// between two neighbouring bands, the one whose deviation after one exchange on a coarse grid is
+// the largest (the deviation of a reference never exceeds the optimum's, and grows towards it). A
+// count one off makes the exchange carry a ripple across a band, about one ripple per iteration;
+// the coarse step costs a fraction of one iteration per candidate. False when no counts fit the
+// grid.
 bool ChooseScaledReference(Exchange& x, const ShorterReference& half, DesignThreads& threads) {
     ScaledSeed seed;
     if (!PredictScaledCounts(x.grid, half.freq, half.counts, half.seedCounts,
@@ -316,12 +335,13 @@ bool ChooseScaledReference(Exchange& x, const ShorterReference& half, DesignThre
     std::size_t best = 0;
     if (candidates.size() > 1) {
         std::vector<std::int32_t> trial(x.reference.size());
-        double smallest = std::numeric_limits<double>::infinity();
+        double largest = 0.0;
+        const CoarseGrid coarse = CoarseGridOf(x.grid);
         for (std::size_t k = 0; k < candidates.size(); ++k) {
             ResampleReference(x.grid, seed, candidates[k], trial);
-            const double largest = CoarseLargestError(x, trial, threads);
-            if (largest < smallest) {
-                smallest = largest;
+            const double deviation = CoarseStepDeviation(x, coarse, trial, threads);
+            if (deviation > largest) {
+                largest = deviation;
                 best = k;
             }
         }
