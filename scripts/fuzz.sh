@@ -5,6 +5,8 @@
 #   state   arbitrary bytes as a saved state, then Process
 #   engine  settings straight into the exchange
 #   module  scripts of slot calls on the module from fuzzed and changed saved states
+# Each run starts from the seeds and the kept inputs, so that its time stays bounded; with
+# ZARNI_FUZZ_KEEP_CORPUS=1 the corpus a run grows in build-fuzz/corpus/TARGET/ is kept for the next.
 # A finding is written to build-fuzz/findings/TARGET/ and makes the script end non-zero once every
 # target has run: copy it into tests/fuzz/regressions/TARGET/ to keep it.
 set -uo pipefail
@@ -36,6 +38,9 @@ done
 
 for target in "${targets[@]}"; do
     echo "== $target: fuzzing for $seconds s"
+    if [ "${ZARNI_FUZZ_KEEP_CORPUS:-0}" != 1 ]; then
+        rm -rf "${dir:?}/corpus/$target"
+    fi
     mkdir -p "$dir/corpus/$target" "$dir/findings/$target"
     if ! "$dir/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/findings/$target/" \

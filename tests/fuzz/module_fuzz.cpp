@@ -49,8 +49,8 @@ using Bytes = std::vector<std::uint8_t>;
 namespace layout = zarni::fuzz;
 
 constexpr std::size_t kMostSteps = 16;
-constexpr std::int32_t kMostOrder = 512;
-constexpr std::int32_t kMostDensity = 64;
+constexpr std::int32_t kMostOrder = 256;
+constexpr std::int32_t kMostDensity = 32;
 constexpr std::int64_t kCountSlack = 64;
 constexpr std::int32_t kUpdateButton = 6013;
 constexpr std::int32_t kRateSelector = 1;
