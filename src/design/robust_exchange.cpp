@@ -49,11 +49,13 @@ constexpr std::int32_t kCoarseStride = 4;
 constexpr std::uint64_t kThreadedIterationDivisions = std::uint64_t{1} << 19;
 constexpr std::uint64_t kIterationDivisionsPerThread = std::uint64_t{1} << 18;
 
-// Bytes per grid point (frequency, cosine, desired value, weight, error, the band of each point
-// while the grid is built, the search's four arrays) and per node (reference, node cosine,
-// weight, value, exponent, amplitude sample).
-constexpr std::uint64_t kBytesPerPoint = 5 * 8 + 4 + 4 * 4;
-constexpr std::uint64_t kBytesPerNode = 4 + 3 * 8 + 4 + 8;
+// Bytes per grid point (frequency, the two parts of its cosine, desired value, weight, error, the
+// band of each point while the grid is built, the search's four arrays), per node (reference, the
+// two parts of its cosine, weight, value, exponent, the three arrays of amplitude samples) and per
+// tap (the table of sines or cosines of the taps' transform).
+constexpr std::uint64_t kBytesPerPoint = 6 * 8 + 4 + 4 * 4;
+constexpr std::uint64_t kBytesPerNode = 4 + 4 * 8 + 4 + 3 * 8;
+constexpr std::uint64_t kBytesPerTap = 2 * 8;
 
 // A failure with one of the engine's texts.
 struct Failure {
@@ -92,8 +94,8 @@ std::int32_t HalfOrder(const RobustCase& c) {
 std::uint64_t CheckedDivisions(const RobustCase& c, std::int32_t order) {
     const auto points = static_cast<std::uint64_t>(c.points);
     const auto nodes = static_cast<std::uint64_t>(c.r) + 1;
-    const std::uint64_t bytes =
-        points * kBytesPerPoint + nodes * kBytesPerNode + static_cast<std::uint64_t>(order) * 8;
+    const std::uint64_t bytes = points * kBytesPerPoint + nodes * kBytesPerNode +
+                                static_cast<std::uint64_t>(order) * kBytesPerTap;
     if (c.points >= (std::int64_t{1} << 31) || bytes > kMaxRobustWorkspaceBytes) {
         throw AboveBound();
     }
