@@ -32,6 +32,7 @@
 #include "design/validate_edges.h"
 #include "design_budget.h"
 #include "fuzz_bytes.h"
+#include "pin_element_bytes.h"
 #include "platform/ui_driver.h"
 #include "reference_host.h"
 #include "saved_state_layout.h"
@@ -302,28 +303,6 @@ bool DesignWithinBudget(Host& host, Instance& instance) {
     return !zarni::fuzz::AboveFuzzBudget(SettingsOf(saved));
 }
 
-std::size_t ElementBytes(std::int32_t flags) {
-    const std::int32_t family = flags & 0x2103;
-    if (family == zarni::host::kFamilyPlayBuffer) {
-        return 8;
-    }
-    if (family != zarni::host::kFamilyFixed && family != zarni::host::kFamilySingle &&
-        family != zarni::host::kFamilyVarLen) {
-        return 0;
-    }
-    switch (flags & 0xFC) {
-        case zarni::host::kSampleInt32:
-        case zarni::host::kSampleFloat32:
-            return 4;
-        case zarni::host::kSampleInt16:
-            return 2;
-        case zarni::host::kSampleDouble:
-            return 8;
-        default:
-            return 0;
-    }
-}
-
 void Process(Instance& instance, std::uint8_t a, std::uint8_t b) {
     constexpr std::uint8_t kNullData = 0x80;
     constexpr std::uint8_t kSecondThread = 0x80;
@@ -332,7 +311,8 @@ void Process(Instance& instance, std::uint8_t a, std::uint8_t b) {
     pin.flags = kPinFlags[(a & 0x7F) % std::size(kPinFlags)];
     pin.capacity = (b & 0x3F) * kCapacityStep;
     pin.length = pin.capacity - (b & 0x40 ? kCapacityStep : 0);
-    const std::size_t bytes = static_cast<std::size_t>(pin.capacity) * ElementBytes(pin.flags);
+    const std::size_t bytes =
+        static_cast<std::size_t>(pin.capacity) * zarni::fuzz::ElementBytes(pin.flags);
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[bytes]);
     std::memset(buffer.get(), kSentinel, bytes);
     pin.data = (a & kNullData) != 0 ? nullptr : buffer.get();

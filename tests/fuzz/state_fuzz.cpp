@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pin_element_bytes.h"
 #include "reference_host.h"
 
 namespace {
@@ -55,29 +56,6 @@ void Load(Host& host, Instance& instance, std::vector<std::uint8_t> stream) {
     instance.Call(Slot::LoadState, {});
 }
 
-// Bytes per element of a pin format, worked out from the format's definition.
-std::size_t ElementBytes(std::int32_t flags) {
-    const std::int32_t family = flags & 0x2103;
-    if (family == zarni::host::kFamilyPlayBuffer) {
-        return 8;
-    }
-    if (family != zarni::host::kFamilyFixed && family != zarni::host::kFamilySingle &&
-        family != zarni::host::kFamilyVarLen) {
-        return 0;
-    }
-    switch (flags & 0xFC) {
-        case zarni::host::kSampleInt32:
-        case zarni::host::kSampleFloat32:
-            return 4;
-        case zarni::host::kSampleInt16:
-            return 2;
-        case zarni::host::kSampleDouble:
-            return 8;
-        default:
-            return 0;
-    }
-}
-
 std::int32_t WordAt(const std::uint8_t* data, std::size_t size, std::size_t fromEnd) {
     std::uint8_t word[4] = {};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -100,7 +78,7 @@ void ProcessFromTail(Instance& instance, const std::uint8_t* data, std::size_t s
     }
     const std::size_t room = static_cast<std::size_t>(pin.capacity > 0 ? pin.capacity : 0);
     // Exactly room elements, so that any write beyond them reaches the allocator's red zone.
-    const std::size_t bytes = room * ElementBytes(pin.flags);
+    const std::size_t bytes = room * zarni::fuzz::ElementBytes(pin.flags);
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[bytes]);
     std::memset(buffer.get(), kSentinel, bytes);
     pin.data = buffer.get();
