@@ -128,6 +128,7 @@ struct LoopEnd {
     std::int32_t iterations = 0;
     bool level = false;
     bool stopped = false;
+    const char* failure = nullptr;  // the failure text that ended the loop, if one did
 };
 
 RobustErrorInputs ErrorInputsOf(Exchange& x) {
@@ -154,7 +155,7 @@ bool FitsExactly(const Exchange& x) {
 }
 
 // The exchange loop. reporter null: a shorter design, which shows nothing and stops once its error
-// is flat to kShorterFlatness.
+// is flat to kShorterFlatness. A failure ends it with its text, the reference as it was.
 LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterations,
                 DesignReporter* reporter, DesignThreads& threads) {
     LoopEnd end;
@@ -169,7 +170,8 @@ LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterat
         const RobustEvaluation evaluation =
             EvaluateRobust(ErrorInputsOf(x), x.grid.Size(), &stopRequested, &threads);
         if (evaluation == RobustEvaluation::kZeroDivisor) {
-            throw Failure{kErrorEvaluationText};
+            end.failure = kErrorEvaluationText;
+            break;
         }
         if (evaluation == RobustEvaluation::kStopped) {
             end.stopped = true;
@@ -184,9 +186,13 @@ LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterat
                     end.iterations = k;
                     return end;
                 }
-                throw Failure{kExtremalSearchText};
+                end.failure = kExtremalSearchText;
+                end.iterations = k;
+                return end;
             case RobustSearch::kNotANumber:
-                throw Failure{kErrorEvaluationText};
+                end.failure = kErrorEvaluationText;
+                end.iterations = k;
+                return end;
         }
         double smallest = std::fabs(x.error[x.reference[0]]);
         double largest = smallest;
@@ -381,7 +387,9 @@ ShorterReference HalfReference(const GeneralDesign& design, const RobustCase& c,
     try {
         Exchange x;
         shorter.seedCounts = SeedReference(x, half, hc, threads);
-        Iterate(x, 0, design.maxIterations, nullptr, threads);
+        if (Iterate(x, 0, design.maxIterations, nullptr, threads).failure != nullptr) {
+            return ShorterReference{};
+        }
         shorter.freq.reserve(x.reference.size());
         for (const std::int32_t i : x.reference) {
             shorter.freq.push_back(x.grid.freq[i]);
@@ -406,8 +414,19 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
         ThreadsFor(divisions, kThreadedIterationDivisions, kIterationDivisionsPerThread));
 
     Exchange x;
-    SeedReference(x, design, c, threads);
+    const bool scaled = !SeedReference(x, design, c, threads).empty();
     LoopEnd end = Iterate(x, 0, design.maxIterations, &reporter, threads);
+    if (end.failure != nullptr && scaled) {
+        // A scaled reference that leads nowhere: the iterations go on from one spread over the
+        // bands.
+        if (!SpreadOverBands(x.grid, x.reference)) {
+            throw Failure{kExtremalSearchText};
+        }
+        end = Iterate(x, end.iterations, design.maxIterations, &reporter, threads);
+    }
+    if (end.failure != nullptr) {
+        throw Failure{end.failure};
+    }
     for (std::int32_t round = 0; round < kEdgeRefinements && end.level; ++round) {
         SolveRobustInterpolation(x.grid, x.reference, x.interpolant, nullptr, &threads);
         if (!RefineBandEnds(design, c, x.interpolant, x.grid, x.reference, &threads)) {
@@ -416,6 +435,9 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
         x.error.assign(x.grid.freq.size(), 0.0);
         x.scratch.Reserve(x.grid.freq.size());
         end = Iterate(x, end.iterations, design.maxIterations, &reporter, threads);
+        if (end.failure != nullptr) {
+            throw Failure{end.failure};
+        }
     }
     SolveRobustInterpolation(x.grid, x.reference, x.interpolant, nullptr, &threads);
 
