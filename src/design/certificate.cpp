@@ -7,9 +7,9 @@
 #include "design/adjust_grid.h"
 #include "design/design_threads.h"
 #include "design/robust_grid.h"
-#include "design/robust_tap_amplitude.h"
 #include "design/robust_validity.h"
 #include "design/robust_work_bound.h"
+#include "design/tap_amplitude.h"
 
 namespace zarni::design {
 
@@ -26,7 +26,7 @@ constexpr std::uint64_t kThreadedTerms = std::uint64_t{1} << 19;
 constexpr std::uint64_t kTermsPerThread = std::uint64_t{1} << 18;
 
 struct Evaluation {
-    const RobustTapAmplitude* amplitude;
+    const TapAmplitude* amplitude;
     const GeneralDesign* design;
     const double* freq;
     const std::int32_t* band;
@@ -39,7 +39,8 @@ bool ErrorBlock(void* context, std::int32_t block) {
     const auto& ev = *static_cast<const Evaluation*>(context);
     const std::int32_t begin = block * kBlockPoints;
     const std::int32_t end = std::min(ev.count - begin, kBlockPoints) + begin;
-    ev.amplitude->Evaluate(ev.freq + begin, ev.error + begin, end - begin);
+    ev.amplitude->Evaluate(ev.freq + begin, ev.error + begin,
+                           static_cast<std::size_t>(end - begin));
     for (std::int32_t i = begin; i < end; ++i) {
         const GeneralBand& g = ev.design->bands[static_cast<std::size_t>(ev.band[i])];
         const double f = ev.freq[i];
@@ -115,8 +116,9 @@ Certificate CertifyTaps(std::span<const double> taps, const GeneralDesign& desig
             band.push_back(static_cast<std::int32_t>(b));
         }
         std::vector<double> error(freq.size());
-        const RobustTapAmplitude amplitude(taps.first(static_cast<std::size_t>(design.order)),
-                                           design.symmetric);
+        const std::span<const double> designed = taps.first(static_cast<std::size_t>(design.order));
+        std::vector<double> series(designed.size() / 2 + 1);
+        const TapAmplitude amplitude(designed, design.symmetric, series);
         const auto count = static_cast<std::int32_t>(freq.size());
         Evaluation ev{&amplitude, &design, freq.data(), band.data(), error.data(), count};
         DesignThreads threads(ThreadsFor(terms, kThreadedTerms, kTermsPerThread));

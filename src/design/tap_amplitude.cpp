@@ -1,9 +1,14 @@
 #include "design/tap_amplitude.h"
 
+#include <algorithm>
+
+#include "design/math_constants.h"
+#include "design/sincos.h"
+
 namespace zarni::design {
 
-TapAmplitude::TapAmplitude(std::span<const double> taps, bool symmetric,
-                           std::span<double> storage) {
+TapAmplitude::TapAmplitude(std::span<const double> taps, bool symmetric, std::span<double> storage)
+    : symmetric_(symmetric), oddLength_(taps.size() % 2 != 0) {
     const std::size_t n = taps.size();
     const std::size_t half = n / 2;
     const bool odd = n % 2 != 0;
@@ -76,6 +81,28 @@ void TapAmplitude::ReducedBlock(const double* x, double* out, std::size_t count)
     for (std::size_t j = 0; j < count; ++j) {
         const double p1 = firstKind_ ? point[j] : 2.0 * point[j] + firstStep_;
         out[j] = series_[0] + next[j] * p1 - after[j];
+    }
+}
+
+void TapAmplitude::Evaluate(const double* freq, double* out, std::size_t count) const {
+    for (std::size_t first = 0; first < count; first += kBlock) {
+        const std::size_t points = std::min(kBlock, count - first);
+        double x[kBlock];
+        for (std::size_t j = 0; j < points; ++j) {
+            x[j] = cos(kTwoPi * freq[first + j]);
+        }
+        double reduced[kBlock];
+        ReducedBlock(x, reduced, points);
+        for (std::size_t j = 0; j < points; ++j) {
+            const double f = freq[first + j];
+            double q = 1.0;
+            if (symmetric_) {
+                q = oddLength_ ? 1.0 : cos(kPi * f);
+            } else {
+                q = oddLength_ ? sin(kTwoPi * f) : sin(kPi * f);
+            }
+            out[first + j] = q * reduced[j];
+        }
     }
 }
 

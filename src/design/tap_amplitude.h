@@ -25,11 +25,16 @@ class TapAmplitude {
     double Reduced(double x) const;
     // out[j] = Reduced(x[j]) for j < count <= kBlock, the same bits.
     void ReducedBlock(const double* x, double* out, std::size_t count) const;
+    // out[p] = A(freq[p]) = Q(freq[p]) P(cos(2 pi freq[p])) for p < count, freq in cycles per
+    // sample: the amplitude itself, each point's bits independent of how the points are grouped.
+    void Evaluate(const double* freq, double* out, std::size_t count) const;
 
   private:
     std::span<double> series_;  // coefficient of p(k), k = 0 ... K
     double firstStep_ = 0.0;    // p(1) = 2 x + firstStep_ (first kind: see Reduced)
     bool firstKind_ = false;    // p(1) = x
+    bool symmetric_ = false;
+    bool oddLength_ = false;
 };
 
 }  // namespace zarni::design

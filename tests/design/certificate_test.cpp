@@ -9,8 +9,8 @@
 #include "design/certificate.h"
 #include "design/general_from_settings.h"
 #include "design/robust_exchange.h"
-#include "design/robust_tap_amplitude.h"
 #include "design/silent_reporter.h"
+#include "design/tap_amplitude.h"
 #include "design_examples.h"
 
 namespace zarni::design {
@@ -41,7 +41,8 @@ TEST(CertificateTest, AmplitudeOfTapsInEveryCase) {
             for (int k = 0; k < n; ++k) {
                 part[k] = (taps[k] + (symmetric ? 1 : -1) * taps[n - 1 - k]) / 2;
             }
-            const RobustTapAmplitude amplitude(taps, symmetric);
+            std::vector<double> series(taps.size() / 2 + 1);
+            const TapAmplitude amplitude(taps, symmetric, series);
             std::vector<double> freq;
             for (int i = 0; i <= 100; ++i) {
                 freq.push_back(0.005 * i);
@@ -49,7 +50,7 @@ TEST(CertificateTest, AmplitudeOfTapsInEveryCase) {
             freq.push_back(1e-7);
             freq.push_back(0.5 - 1e-7);
             std::vector<double> a(freq.size());
-            amplitude.Evaluate(freq.data(), a.data(), static_cast<std::int32_t>(freq.size()));
+            amplitude.Evaluate(freq.data(), a.data(), freq.size());
             double scale = 0;
             for (const double h : taps) {
                 scale += std::fabs(h);
