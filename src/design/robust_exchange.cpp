@@ -1,14 +1,12 @@
 #include "design/robust_exchange.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "design/design_threads.h"
 #include "design/failure_texts.h"
-#include "design/math_constants.h"
 #include "design/robust_convergence.h"
 #include "design/robust_error.h"
 #include "design/robust_extrema.h"
@@ -20,8 +18,9 @@
 #include "design/robust_validity.h"
 #include "design/robust_weights.h"
 #include "design/robust_work_bound.h"
-#include "design/sincos.h"
+#include "design/show_iteration.h"
 #include "design/stop_request.h"
+#include "design/tap_factor.h"
 #include "design/work_bound.h"
 
 namespace zarni::design {
@@ -64,21 +63,6 @@ struct Failure {
 
 // Memory or work above its bound: shown as an exhausted resource.
 struct AboveBound {};
-
-void ShowIteration(DesignReporter& reporter, std::int32_t k) {
-    char text[16];
-    const auto end = std::to_chars(text, text + sizeof text, k).ptr;
-    reporter.ShowProgress(std::string_view(text, static_cast<std::size_t>(end - text)));
-}
-
-// The amplitude's case factor at t / N, as the dialog's exchange forms it.
-double TapFactor(std::int32_t t, std::int32_t order, const RobustCase& c) {
-    const double length = order;
-    if (c.symmetric) {
-        return c.oddLength ? 1.0 : cos((t * kPi) / length);
-    }
-    return c.oddLength ? sin((t * kTwoPi) / length) : sin((t * kPi) / length);
-}
 
 // The order of the shorter design whose reference seeds this one: R / 2 functions, same case.
 std::int32_t HalfOrder(const RobustCase& c) {
@@ -455,7 +439,7 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
     SampleRobustInterpolant(x.interpolant, sampleEnd.data(), sampleOffset.data(), sample.data(),
                             samples, &threads);
     for (std::int32_t t = 0; t < samples; ++t) {
-        sample[t] = sample[t] * TapFactor(t, order, c);
+        sample[t] = sample[t] * TapFactor(t, order, c.symmetric, c.oddLength);
     }
     RobustImpulseResponse(order, sample, c.symmetric, taps, &threads);
 

@@ -1,6 +1,5 @@
 #include "design/run_exchange.h"
 
-#include <charconv>
 #include <cmath>
 #include <new>
 
@@ -16,32 +15,19 @@
 #include "design/locate_extremals.h"
 #include "design/math_constants.h"
 #include "design/sample_impulse_response.h"
+#include "design/show_iteration.h"
 #include "design/sincos.h"
 #include "design/solve_interpolation.h"
 #include "design/spread_extremals.h"
 #include "design/stop_request.h"
 #include "design/tap_check.h"
+#include "design/tap_factor.h"
 #include "design/work_bound.h"
 #include "design/workspace.h"
 
 namespace zarni::design {
 
 namespace {
-
-void ShowIteration(DesignReporter& reporter, std::int32_t k) {
-    char text[16];
-    const auto end = std::to_chars(text, text + sizeof text, k).ptr;
-    reporter.ShowProgress(std::string_view(text, static_cast<std::size_t>(end - text)));
-}
-
-// The amplitude with the case factor restored, at k / N.
-double TapFactor(std::int32_t k, std::int32_t order, const DesignCase& design) {
-    const double length = order;
-    if (design.symmetric) {
-        return design.oddLength ? 1.0 : cos((k * kPi) / length);
-    }
-    return design.oddLength ? sin((k * kTwoPi) / length) : sin((k * kPi) / length);
-}
 
 // Below this many divisions per iteration a design runs on the caller's thread alone: starting and
 // waking helpers would cost more than they take over. Measured, two threads pay off from about
@@ -157,7 +143,8 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
 
     SampleAmplitudes(workspace, order, r, reporter);
     for (std::int32_t t = 0; t <= order / 2; ++t) {
-        workspace.tapSample[t] = workspace.tapSample[t] * TapFactor(t, order, design);
+        workspace.tapSample[t] =
+            workspace.tapSample[t] * TapFactor(t, order, design.symmetric, design.oddLength);
     }
     if (impulseResponse.size() < static_cast<std::size_t>(order)) {
         throw std::bad_alloc();
