@@ -29,9 +29,12 @@ std::vector<std::uint8_t> WavBytes(std::span<const double> taps, std::int32_t sa
     const auto frames = static_cast<std::uint32_t>(taps.size());
     const std::uint32_t dataBytes = frames * kBytesPerSample;
     const auto rate = static_cast<std::uint32_t>(sampleRate);
+    const std::uint32_t riffBytes =
+        4 + (8 + kFormatChunkBytes) + (8 + kFactChunkBytes) + (8 + dataBytes);
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::size_t{8} + riffBytes);
     PutTag(bytes, "RIFF");
-    Put(bytes, 4 + (8 + kFormatChunkBytes) + (8 + kFactChunkBytes) + (8 + dataBytes), 4);
+    Put(bytes, riffBytes, 4);
     PutTag(bytes, "WAVE");
     PutTag(bytes, "fmt ");
     Put(bytes, kFormatChunkBytes, 4);
