@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "design/certificate.h"
+#include "design/certified_robust.h"
 #include "design/design_failure.h"
 #include "design/failure_texts.h"
 #include "design/general_design.h"
 #include "design/general_from_settings.h"
-#include "design/robust_exchange.h"
 #include "design/run_exchange.h"
 
 namespace zarni::design {
@@ -40,22 +39,6 @@ bool MayBeBad(const ExchangeResult& result) {
                                result.outcome == ExchangeOutcome::kBroken);
 }
 
-// The robust exchange's taps with their certificate; empty when it did not design them.
-struct RobustTaps {
-    ExchangeResult result;
-    Certificate certificate;
-};
-
-std::optional<RobustTaps> DesignRobust(std::span<double> taps, const GeneralDesign& design,
-                                       DesignReporter& reporter) {
-    RobustTaps robust{RunRobustExchange(taps, design, reporter), {}};
-    if (!robust.result.designed) {
-        return std::nullopt;
-    }
-    robust.certificate = CertifyTaps(taps, design, robust.result.deviation);
-    return robust;
-}
-
 void ShowFinished(DesignReporter& reporter, const char* status) {
     reporter.ShowProgress(kFinishedProgressText);
     reporter.ShowStatus(status);
@@ -64,21 +47,14 @@ void ShowFinished(DesignReporter& reporter, const char* status) {
 
 ExchangeResult RunRobustOnly(std::span<double> impulseResponse, const DesignSettings& settings,
                              DesignReporter& reporter) {
-    const GeneralDesign design = GeneralFromSettings(settings);
-    ExchangeResult result = RunRobustExchange(impulseResponse, design, reporter);
+    const ExchangeResult result =
+        RunCertifiedRobust(impulseResponse, GeneralFromSettings(settings), reporter).result;
     if (!result.designed) {
         reporter.ReportFailure(result.text);
         if (std::strcmp(result.text, kOtherFailureText) == 0) {
             return result;
         }
         throw DesignFailure(result.text);
-    }
-    const bool level = result.outcome == ExchangeOutcome::kLevel;
-    if (level && !CertifyTaps(impulseResponse.first(static_cast<std::size_t>(settings.order)),
-                              design, result.deviation)
-                      .passed) {
-        result.outcome = ExchangeOutcome::kBroken;
-        result.text = kMayBeBadText;
     }
     ShowFinished(reporter, result.text);
     return result;
@@ -118,14 +94,10 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
     std::vector<double> taps(order);
     reporter.ShowStatus(kRestartStatusText);
     reporter.ShowActivity(kRestartActivityText);
-    const std::optional<RobustTaps> robust = DesignRobust(taps, design, reporter);
-    // First taps whose error is not a number lose to any certified ones.
-    const bool better = robust && robust->result.outcome == ExchangeOutcome::kLevel &&
-                        robust->certificate.passed &&
-                        !(robust->certificate.largestError >= firstError);
-    if (better) {
+    const CertifiedRobust robust = RunCertifiedRobust(taps, design, reporter);
+    if (RobustTapsWin(robust, firstError)) {
         std::copy(taps.begin(), taps.end(), impulseResponse.begin());
-        ExchangeResult result = robust->result;
+        ExchangeResult result = robust.result;
         result.fellBack = true;
         ShowFinished(reporter, result.text);
         return result;

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "design/certificate.h"
+#include "design/certified_robust.h"
 #include "design/design_failure.h"
 #include "design/failure_texts.h"
-#include "design/robust_exchange.h"
 #include "design/run_exchange.h"
 #include "design/silent_reporter.h"
 #include "design/stop_request.h"
@@ -95,33 +95,20 @@ ExchangeRun RunRobust(const design::GeneralDesign& general) {
     ExchangeRun run;
     run.taps.assign(static_cast<std::size_t>(general.order), 0.0);
     design::SilentReporter reporter;
-    run.exchange = design::RunRobustExchange(run.taps, general, reporter);
+    run.robust = design::RunCertifiedRobust(run.taps, general, reporter);
+    run.exchange = run.robust.result;
     Finish(run);
-    if (run.outcome != Outcome::kFailed) {
-        const design::Certificate certificate =
-            design::CertifyTaps(run.taps, general, run.exchange.deviation);
-        run.certified = certificate.passed;
-        run.certificateError = certificate.largestError;
-    }
-    if (run.outcome == Outcome::kLevel && !run.certified) {
-        run.outcome = Outcome::kBroken;
-        run.exchange.outcome = design::ExchangeOutcome::kBroken;
-        run.exchange.text = design::kMayBeBadText;
-    }
     return run;
 }
 
 bool KeepRobust(const ExchangeRun& robust, const ExchangeRun& specified,
                 const design::GeneralDesign& general) {
-    if (robust.outcome != Outcome::kLevel || !robust.certified) {
-        return false;
-    }
     const double specifiedError =
         specified.outcome == Outcome::kFailed
             ? std::numeric_limits<double>::infinity()
             : design::CertifyTaps(specified.taps, general, specified.exchange.deviation)
                   .largestError;
-    return !(robust.certificateError >= specifiedError);
+    return design::RobustTapsWin(robust.robust, specifiedError);
 }
 
 }  // namespace zarni::library

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "design/certified_robust.h"
 #include "design/design_settings.h"
 #include "design/exchange_result.h"
 #include "design/general_design.h"
@@ -16,8 +17,7 @@ struct ExchangeRun {
     std::vector<double> taps;  // empty unless the exchange designed them
     design::ExchangeResult exchange;
     Outcome outcome = Outcome::kFailed;
-    bool certified = false;         // the taps passed CertifyTaps (the robust exchange's only)
-    double certificateError = 0.0;  // their max |E| on the certificate's grid (robust only)
+    design::CertifiedRobust robust;  // the robust exchange's run and certificate (robust only)
 };
 
 // The plug-in's exchange on the run's copy of settings, ended after maxIterations (at most the
