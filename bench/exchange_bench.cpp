@@ -3,27 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <vector>
 
+#include "design_benchmark.h"
 #include "exchange_designs.h"
-
-namespace zarni::design::bench {
-namespace {
-
-void Design(benchmark::State& state, const BenchDesign& design) {
-    std::vector<double> taps(static_cast<std::size_t>(design.settings.order));
-    QuietReporter reporter;
-    for (auto _ : state) {
-        if (!RunDesign(design, taps, reporter)) {
-            state.SkipWithError("unexpected status");
-            break;
-        }
-        benchmark::DoNotOptimize(taps.data());
-    }
-}
-
-}  // namespace
-}  // namespace zarni::design::bench
 
 int main(int argc, char** argv) {
     using namespace zarni::design::bench;
@@ -33,7 +15,7 @@ int main(int argc, char** argv) {
     }
     static const std::vector<BenchDesign> designs = BenchDesigns();
     for (const BenchDesign& design : designs) {
-        benchmark::RegisterBenchmark(("Design/" + design.name).c_str(), Design, design)
+        benchmark::RegisterBenchmark(("Design/" + design.name).c_str(), TimeDesign, design)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
