@@ -10,6 +10,7 @@
 #include "design/double_double.h"
 #include "design/math_constants.h"
 #include "design/sincos.h"
+#include "display/fft.h"
 
 namespace zarni::analysis {
 
@@ -21,10 +22,7 @@ namespace {
 //   U(p + L k) = sum over r < K of v_r e^(j 2 pi r k / K),  v_r = sum over j = r mod K of
 //   u_j w^(j p),
 // one short transform per residue p, whose first outputs are the lattice points p, p + L, ...
-struct Complex {
-    double re = 0;
-    double im = 0;
-};
+using display::Complex;
 
 Complex Times(Complex a, Complex b) {
     return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
@@ -77,55 +75,6 @@ class Turns {
     std::vector<Complex> high_;
 };
 
-// The K-point transform with the positive exponent, K a power of two.
-class Transform {
-  public:
-    explicit Transform(int log) : size_(std::int64_t{1} << log), reversed_(size_), twiddles_() {
-        for (std::int64_t m = 0; m < size_; ++m) {
-            std::int64_t r = 0;
-            for (int bit = 0; bit < log; ++bit) {
-                r |= ((m >> bit) & 1) << (log - 1 - bit);
-            }
-            reversed_[static_cast<std::size_t>(m)] = r;
-        }
-        twiddles_.resize(static_cast<std::size_t>(size_ / 2));
-        for (std::int64_t m = 0; m < size_ / 2; ++m) {
-            twiddles_[static_cast<std::size_t>(m)] =
-                Turn(design::kTwoPi * (static_cast<double>(m) / static_cast<double>(size_)));
-        }
-    }
-
-    std::int64_t Size() const { return size_; }
-
-    void Run(std::vector<Complex>& v) const {
-        for (std::int64_t m = 0; m < size_; ++m) {
-            const std::int64_t r = reversed_[static_cast<std::size_t>(m)];
-            if (r > m) {
-                std::swap(v[static_cast<std::size_t>(m)], v[static_cast<std::size_t>(r)]);
-            }
-        }
-        for (std::int64_t length = 2; length <= size_; length *= 2) {
-            const std::int64_t half = length / 2;
-            const std::int64_t stride = size_ / length;
-            for (std::int64_t start = 0; start < size_; start += length) {
-                for (std::int64_t m = 0; m < half; ++m) {
-                    const Complex w = twiddles_[static_cast<std::size_t>(m * stride)];
-                    Complex& a = v[static_cast<std::size_t>(start + m)];
-                    Complex& b = v[static_cast<std::size_t>(start + m + half)];
-                    const Complex t = Times(b, w);
-                    b = {a.re - t.re, a.im - t.im};
-                    a = {a.re + t.re, a.im + t.im};
-                }
-            }
-        }
-    }
-
-  private:
-    std::int64_t size_;
-    std::vector<std::int64_t> reversed_;
-    std::vector<Complex> twiddles_;
-};
-
 // e^(j pi j lower) with the product j × lower reduced exactly before the turn.
 Complex Modulation(std::int64_t j, double lower) {
     const auto product = design::double_double::twoProduct(static_cast<double>(j), lower);
@@ -170,7 +119,7 @@ struct Job {
     bool evenLength = false;
     const std::vector<Complex>* u = nullptr;  // u_j, for the transforms
     const Turns* turns = nullptr;
-    const Transform* transform = nullptr;  // null: the recurrence per point
+    const display::Fft* transform = nullptr;  // null: the recurrence per point
     bool symmetric = true;
     Complex base;        // e^(j pi lower)
     Complex doubleBase;  // e^(j 2 pi lower)
@@ -223,7 +172,7 @@ void RunPoints(const Job& job, std::int64_t block, double* out) {
 }
 
 void RunResidue(const Job& job, std::int64_t p, double* out) {
-    const std::int64_t size = job.transform->Size();
+    const auto size = static_cast<std::int64_t>(job.transform->Length());
     std::vector<Complex> v(static_cast<std::size_t>(size));
     const std::vector<Complex>& u = *job.u;
     std::int64_t x = 0;  // j p mod Q
@@ -238,10 +187,14 @@ void RunResidue(const Job& job, std::int64_t p, double* out) {
             x -= job.q;
         }
     }
-    job.transform->Run(v);
+    // The transform with the positive exponent: the forward one of the conjugates, conjugated.
+    for (Complex& c : v) {
+        c.im = -c.im;
+    }
+    job.transform->Forward(v.data());
     for (std::int64_t k = 0; k < job.outputs; ++k) {
         const Complex& value = v[static_cast<std::size_t>(k)];
-        out[k] = job.symmetric ? value.re : value.im;
+        out[k] = job.symmetric ? value.re : -value.im;
     }
 }
 
@@ -311,7 +264,7 @@ void LatticeSweep::Sweep(double lower, double step, std::int64_t count, const Ta
     job.q = q;
     job.count = count;
     std::vector<Complex> u;
-    std::optional<Transform> transform;
+    std::optional<display::Fft> transform;
     if (plan.log == 0) {
         job.l = 1;
         job.outputs = kPointsPerBlock;
@@ -323,11 +276,12 @@ void LatticeSweep::Sweep(double lower, double step, std::int64_t count, const Ta
                 u[j] = {t[j] * m.re, t[j] * m.im};
             }
         }
-        transform.emplace(plan.log);
+        transform.emplace(std::size_t{1} << plan.log);
         job.u = &u;
         job.transform = &*transform;
-        job.l = q / transform->Size();
-        job.outputs = std::min(transform->Size(), (count + job.l - 1) / job.l);
+        const auto size = static_cast<std::int64_t>(transform->Length());
+        job.l = q / size;
+        job.outputs = std::min(size, (count + job.l - 1) / job.l);
     }
 
     design::DesignThreads* threads = state_->threads.get();
