@@ -119,12 +119,10 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
 
     std::int32_t k = 0;
     bool level = false;
-    bool stopped = false;
     for (; k < kMaxIterations; ++k) {
         // A stop request inside a stage ends the loop with the extremal set found last.
         if (!SolveInterpolation(workspace, r, &stopRequested, &threads) ||
             !EvaluateError(workspace, r, gridSize, reporter, &stopRequested, &threads)) {
-            stopped = true;
             break;
         }
         LocateExtremals(workspace, r, gridSize, reporter);
@@ -134,7 +132,6 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
         }
         ShowIteration(reporter, k);
         if (stopRequested.load(std::memory_order_relaxed)) {
-            stopped = true;
             break;
         }
     }
@@ -169,7 +166,8 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
     } else if (broken) {
         result.outcome = ExchangeOutcome::kBroken;
     } else {
-        result.outcome = stopped && !level ? ExchangeOutcome::kStopped : ExchangeOutcome::kLevel;
+        // Below the iteration limit the loop ends level or on a stop request.
+        result.outcome = level ? ExchangeOutcome::kLevel : ExchangeOutcome::kStopped;
     }
     result.text = result.outcome == ExchangeOutcome::kIterationLimit ||
                           result.outcome == ExchangeOutcome::kBroken
