@@ -1,5 +1,6 @@
 #include "design/run_exchange.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -93,7 +94,7 @@ class WorkAboveBound final : public std::exception {
 };
 
 ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
-                        DesignSettings& run, DesignReporter& reporter) {
+                        DesignSettings& run, DesignReporter& reporter, std::int32_t maxIterations) {
     const DesignCase design = DeriveCase(run);
     if (!BandValuesValid(run)) {
         throw DesignFailure(kInvalidEntryText);
@@ -119,7 +120,7 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
 
     std::int32_t k = 0;
     bool level = false;
-    for (; k < kMaxIterations; ++k) {
+    for (; k < maxIterations; ++k) {
         // A stop request inside a stage ends the loop with the extremal set found last.
         if (!SolveInterpolation(workspace, r, &stopRequested, &threads) ||
             !EvaluateError(workspace, r, gridSize, reporter, &stopRequested, &threads)) {
@@ -161,7 +162,7 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
              TapGridError(workspace, design, impulseResponse.first(static_cast<std::size_t>(order)),
                           &threads),
              result.deviation));
-    if (k == kMaxIterations) {
+    if (k == maxIterations) {
         result.outcome = ExchangeOutcome::kIterationLimit;
     } else if (broken) {
         result.outcome = ExchangeOutcome::kBroken;
@@ -181,10 +182,11 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
 }  // namespace
 
 ExchangeResult RunExchange(std::span<double> impulseResponse, DesignSettings& run,
-                           DesignReporter& reporter) {
+                           DesignReporter& reporter, std::int32_t maxIterations) {
     stopRequested.store(false, std::memory_order_relaxed);
     try {
-        return Exchange(DesignWorkspace(), impulseResponse, run, reporter);
+        return Exchange(DesignWorkspace(), impulseResponse, run, reporter,
+                        std::clamp(maxIterations, std::int32_t{1}, kMaxIterations));
     } catch (const DesignFailure& failure) {
         reporter.ReportFailure(failure.text());
         throw;

@@ -9,7 +9,7 @@
 
 namespace zarni::design {
 
-// Most iterations of the exchange; a design that is not level by then may be bad.
+// Most iterations of the dialog's exchange; a design that is not level by then may be bad.
 inline constexpr std::int32_t kMaxIterations = 50;
 
 // Designs the N = run.order taps into impulseResponse[0 ... N - 1] on the process-wide workspace
@@ -23,8 +23,9 @@ inline constexpr std::int32_t kMaxIterations = 50;
 // with ReportFailure and raised again; any other failure (the workspace above its bound, the work
 // above kMaxIterationDivisions, an exhausted resource, an impulse response shorter than N) is
 // reported as "Error!" and the call returns normally, leaving the impulse response as it was, with
-// a result whose taps were not designed.
+// a result whose taps were not designed. maxIterations (1 to kMaxIterations) lowers the limit
+// for callers beyond the dialog.
 ExchangeResult RunExchange(std::span<double> impulseResponse, DesignSettings& run,
-                           DesignReporter& reporter);
+                           DesignReporter& reporter, std::int32_t maxIterations = kMaxIterations);
 
 }  // namespace zarni::design
