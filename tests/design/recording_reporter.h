@@ -13,7 +13,12 @@ namespace zarni::design::testing {
 class RecordingReporter final : public DesignReporter {
   public:
     void ShowStatus(std::string_view text) override { Record("status", text); }
-    void ShowActivity(std::string_view text) override { Record("activity", text); }
+    void ShowActivity(std::string_view text) override {
+        Record("activity", text);
+        if (onActivity) {
+            onActivity(text);
+        }
+    }
     void ShowProgress(std::string_view text) override {
         Record("progress", text);
         if (onProgress) {
@@ -25,6 +30,7 @@ class RecordingReporter final : public DesignReporter {
 
     std::vector<std::string> calls;
     std::function<void(std::string_view)> onProgress;  // runs after a progress text is recorded
+    std::function<void(std::string_view)> onActivity;  // runs after a run-state text is recorded
 
   private:
     void Record(std::string_view operation, std::string_view text) {

@@ -10,6 +10,7 @@
 #include "design/general_from_settings.h"
 #include "design/run_exchange.h"
 #include "design/run_method.h"
+#include "design/stop_request.h"
 #include "design_examples.h"
 #include "recording_reporter.h"
 
@@ -119,6 +120,32 @@ TEST(RunMethodTest, RobustExchangeTakesOverWhereTheFirstFails) {
         EXPECT_TRUE(SameBits(robust.taps, automatic.taps)) << row.name;
         EXPECT_FALSE(specified.result.fellBack) << row.name;
     }
+}
+
+// A stop in the second exchange ends the run with the taps of that iteration, as a stop in the
+// first does, not with the first exchange's failure and no taps.
+TEST(RunMethodTest, StopInTheRobustExchangeKeepsItsTaps) {
+    const DesignSettings s = Settings(511, 1, {0, 4000, 5000, 22050}, {1, 0}, 44100);
+    std::vector<double> taps(511, 0.0);
+    DesignSettings copy = s;
+    RecordingReporter reporter;
+    bool secondRun = false;
+    reporter.onProgress = [&](std::string_view text) {
+        if (secondRun && text == "1") {
+            stopRequested = true;
+        }
+    };
+    reporter.onActivity = [&](std::string_view text) { secondRun |= text == "Working.."; };
+    const ExchangeResult result = RunMethod(taps, s, copy, DesignMethod::kAuto, reporter);
+    EXPECT_TRUE(result.designed);
+    EXPECT_EQ(result.outcome, ExchangeOutcome::kStopped);
+    EXPECT_EQ(result.path, DesignMethod::kRobust);
+    EXPECT_TRUE(result.fellBack);
+    EXPECT_EQ(result.iterations, 1);
+    EXPECT_TRUE(std::any_of(taps.begin(), taps.end(), [](double t) { return t != 0.0; }));
+    ASSERT_GE(reporter.calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(reporter.calls.end() - 3, reporter.calls.end()),
+              (std::vector<std::string>{"progress:100%", "status:OK..", "activity:Done!"}));
 }
 
 TEST(RunMethodTest, RefusedSettingsAreNotRetried) {

@@ -122,25 +122,37 @@ expect reload 0 --rate 48000 --load-state state.bin --no-update --print --hex --
 cmp -s every_option.out reload.out || { fail "reload: taps differ"; }
 cmp -s state.bin again.bin || { fail "reload: state differs"; }
 
-# A long design, interrupted as soon as its first iteration shows: it ends at its next iteration,
-# as the dialog's stop does; the taps of that iteration are printed and measured, exit 130.
-coproc design { exec "$host" --rate 48000 --order 2047 --edges 0,9600,9670.3,24000 --desired 1,0 \
+# A long design, interrupted at its first iteration shown: it ends at its next iteration, as the
+# dialog's stop does; the taps of that iteration are printed and measured, exit 130. The host is
+# held while the lines it wrote before the Ctrl-C are read, so that the lines after it are known
+# to come after it however slowly this shell reads.
+coproc design { exec "$host" --rate 48000 --order 8191 --edges 0,9600,9608.8,24000 --desired 1,0 \
     --print 2>&1 >stop.out; }
 pid=$design_PID
 while IFS= read -r line <&"${design[0]}"; do
     echo "$line" >>stop.err
-    [ "$line" = "progress: 0" ] && kill -INT "$pid"
+    [ "$line" = "progress: 0" ] && break
+done
+kill -STOP "$pid"
+while IFS= read -t 0.5 -r line <&"${design[0]}"; do
+    echo "$line" >>stop.err
+done
+kill -INT "$pid"
+kill -CONT "$pid"
+after=0
+while IFS= read -r line <&"${design[0]}"; do
+    echo "$line" >>stop.err
+    case "$line" in "progress: "*[0-9]) after=$((after + 1)) ;; esac
 done
 wait "$pid"
 stopped=$?
 contains stop stop.err "stopped by Ctrl-C at iteration "
 contains stop stop.err "status: OK.."
 contains stop stop.err "report of the stopped run (iteration "
-contains stop stop.err "band 2  9670.3 - 24000.0 Hz"
+contains stop stop.err "band 2  9608.8 - 24000.0 Hz"
 [ "$stopped" -eq 130 ] || { fail "stop: exit $stopped"; cat stop.err; }
-[ "$(wc -l <stop.out)" -eq 2047 ] || fail "stop: not 2047 taps printed"
-[ "$(grep -c '^progress: [0-9]*$' stop.err)" -le 2 ] ||
-    { fail "stop: ran on after the stop"; }
+[ "$(wc -l <stop.out)" -eq 8191 ] || fail "stop: not 8191 taps printed"
+[ "$after" -le 1 ] || { fail "stop: ran on after the stop ($after iterations)"; cat stop.err; }
 
 # --json: one object, its taps those that --print --hex pulls, its report and outcome those of the
 # design; --print adds nothing to it.
