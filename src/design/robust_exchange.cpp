@@ -170,9 +170,13 @@ LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterat
                     end.iterations = k;
                     return end;
                 }
-                end.failure = kExtremalSearchText;
-                end.iterations = k;
-                return end;
+                if (CompleteRobustReference(x.grid, x.error, x.reference, x.scratch) !=
+                    RobustSearch::kFound) {
+                    end.failure = kExtremalSearchText;
+                    end.iterations = k;
+                    return end;
+                }
+                break;
             case RobustSearch::kNotANumber:
                 end.failure = kErrorEvaluationText;
                 end.iterations = k;

@@ -14,6 +14,7 @@ struct RobustSearchScratch {
     std::vector<std::int32_t> prev;   // previous live extremum, -1 before the first
     std::vector<std::int32_t> next;   // next live extremum, -1 after the last
     std::vector<std::int32_t> heap;   // positions in found, smallest |E| first
+    std::vector<signed char> sign;    // +1 or -1 per member of found, in a completed search
 
     void Reserve(std::size_t gridSize);
 };
@@ -36,5 +37,15 @@ enum class RobustSearch {
 // with the smaller |E| (the first on a tie). O(K log K) for K extrema.
 RobustSearch FindRobustReference(const RobustGrid& grid, std::span<const double> error,
                                  std::span<std::int32_t> reference, RobustSearchScratch& scratch);
+
+// The search again where it found too few, with the members of the current reference among the
+// extrema, as the classic exchange keeps a member nothing replaces. A member whose error is 0 (a
+// reference whose deviation came out 0, such as two nodes where every basis function takes the
+// same values) takes the sign that alternates with the member before it, or before the first
+// signed one with the one after it; then runs of one sign collapse and the smallest |E| go as in
+// FindRobustReference.
+RobustSearch CompleteRobustReference(const RobustGrid& grid, std::span<const double> error,
+                                     std::span<std::int32_t> reference,
+                                     RobustSearchScratch& scratch);
 
 }  // namespace zarni::design

@@ -37,6 +37,11 @@ std::vector<RobustExample> HardDesigns() {
     designs.push_back({"Hilbert 255 taps", hilbert});
     hilbert.bands = {{0.0, 0.5, 1.0, 1.0}};
     designs.push_back({"Hilbert 255 taps one band", hilbert});
+    // Every function of three taps is as large at f as at 0.5 - f: the band's two edges alone
+    // give a deviation of 0.
+    hilbert.order = 3;
+    hilbert.bands = {{0.1, 0.4, 1.0, 1.0}};
+    designs.push_back({"Hilbert 3 taps", hilbert});
     GeneralDesign differentiator;
     differentiator.order = 64;
     differentiator.symmetric = false;

@@ -22,6 +22,7 @@ DESIGNS = [
      "bandpass", 22050),
     ("Hilbert 0.1 to 0.4, 31 taps", 31, [0.1, 0.4], [1], None, "hilbert", 1.0),
     ("Hilbert 0.1 to 0.4, 30 taps", 30, [0.1, 0.4], [1], None, "hilbert", 1.0),
+    ("Hilbert 0.1 to 0.4, 3 taps", 3, [0.1, 0.4], [1], None, "hilbert", 1.0),
     ("Hilbert 63, three bands", 63, [0, 0.02, 0.05, 0.45, 0.48, 0.5], [0, 1, 0], None,
      "hilbert", 1.0),
     ("differentiator 32", 32, [0, 0.45], [1], None, "differentiator", 1.0),
