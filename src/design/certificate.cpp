@@ -31,6 +31,7 @@ struct Evaluation {
     const double* freq;
     const std::int32_t* band;
     double* error;
+    double* zeroFilterError;  // per block: max |W D|, the error of taps that are all 0
     std::int32_t count;
 };
 
@@ -41,6 +42,7 @@ bool ErrorBlock(void* context, std::int32_t block) {
     const std::int32_t end = std::min(ev.count - begin, kBlockPoints) + begin;
     ev.amplitude->Evaluate(ev.freq + begin, ev.error + begin,
                            static_cast<std::size_t>(end - begin));
+    double zero = 0.0;
     for (std::int32_t i = begin; i < end; ++i) {
         const GeneralBand& g = ev.design->bands[static_cast<std::size_t>(ev.band[i])];
         const double f = ev.freq[i];
@@ -62,7 +64,9 @@ bool ErrorBlock(void* context, std::int32_t block) {
                 break;
         }
         ev.error[i] = (d - ev.error[i]) * w;
+        zero = std::max(zero, std::fabs(d * w));
     }
+    ev.zeroFilterError[block] = zero;
     return true;
 }
 
@@ -120,9 +124,14 @@ Certificate CertifyTaps(std::span<const double> taps, const GeneralDesign& desig
         std::vector<double> series(designed.size() / 2 + 1);
         const TapAmplitude amplitude(designed, design.symmetric, series);
         const auto count = static_cast<std::int32_t>(freq.size());
-        Evaluation ev{&amplitude, &design, freq.data(), band.data(), error.data(), count};
+        const std::int32_t blocks = (count - 1) / kBlockPoints + 1;
+        std::vector<double> zeroFilterError(static_cast<std::size_t>(blocks));
+        Evaluation ev{&amplitude,  &design,      freq.data(),
+                      band.data(), error.data(), zeroFilterError.data(),
+                      count};
         DesignThreads threads(ThreadsFor(terms, kThreadedTerms, kTermsPerThread));
-        RunBlocks(&threads, (count - 1) / kBlockPoints + 1, ErrorBlock, &ev);
+        RunBlocks(&threads, blocks, ErrorBlock, &ev);
+        const double zeroError = *std::max_element(zeroFilterError.begin(), zeroFilterError.end());
 
         const double ceiling = (1.0 + tolerance) * certificate.deviation;
         const double floor = (1.0 - tolerance) * certificate.deviation;
@@ -143,7 +152,10 @@ Certificate CertifyTaps(std::span<const double> taps, const GeneralDesign& desig
         }
         certificate.largestError = notANumber ? std::nan("") : largest;
         certificate.alternations = alternations;
-        certificate.passed = !notANumber && largest <= ceiling && alternations >= c.r + 1;
+        // Taps that meet every band to round-off leave no error to alternate.
+        const bool exact = largest <= kExactFit * zeroError;
+        certificate.passed =
+            !notANumber && (exact || (largest <= ceiling && alternations >= c.r + 1));
     } catch (...) {
         certificate.passed = false;
     }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/certificate.h"
 #include "design/design_threads.h"
 #include "design/failure_texts.h"
 #include "design/robust_convergence.h"
@@ -37,9 +38,6 @@ constexpr std::int32_t kScaledReferenceFunctions = 64;
 
 // Refinements of the band ends at most: each makes their grid four times finer.
 constexpr std::int32_t kEdgeRefinements = 2;
-
-// An error this small relative to that of the zero filter is round-off: the design is met.
-constexpr double kExactFit = 1e-13;
 
 // Grid steps between two points of the coarse grid on which scaled references are compared.
 constexpr std::int32_t kCoarseStride = 4;
@@ -116,16 +114,8 @@ struct LoopEnd {
 };
 
 RobustErrorInputs ErrorInputsOf(Exchange& x) {
-    return {x.grid.end.data(),
-            x.grid.offset.data(),
-            x.grid.desired.data(),
-            x.grid.weight.data(),
-            x.interpolant.nodeEnd.data(),
-            x.interpolant.nodeOffset.data(),
-            x.interpolant.baryWeight.data(),
-            x.interpolant.nodeValue.data(),
-            x.error.data(),
-            static_cast<std::int32_t>(x.reference.size())};
+    return {x.grid.end.data(),    x.grid.offset.data(),   x.grid.desired.data(),
+            x.grid.weight.data(), NodesOf(x.interpolant), x.error.data()};
 }
 
 // Whether the interpolant meets the desired values on the whole grid to round-off, so that no

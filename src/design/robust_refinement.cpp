@@ -62,16 +62,8 @@ bool RefineBandEnds(const GeneralDesign& design, const RobustCase& c,
             ++p;
         }
     }
-    const RobustErrorInputs in{end.data(),
-                               offset.data(),
-                               desired.data(),
-                               weight.data(),
-                               interpolant.nodeEnd.data(),
-                               interpolant.nodeOffset.data(),
-                               interpolant.baryWeight.data(),
-                               interpolant.nodeValue.data(),
-                               error.data(),
-                               static_cast<std::int32_t>(interpolant.nodeEnd.size())};
+    const RobustErrorInputs in{end.data(),    offset.data(),        desired.data(),
+                               weight.data(), NodesOf(interpolant), error.data()};
     if (EvaluateRobust(in, static_cast<std::int32_t>(count), nullptr, threads) !=
         RobustEvaluation::kDone) {
         return false;

@@ -1,18 +1,13 @@
 #include "design/robust_sampling.h"
 
 #include <algorithm>
-#include <cmath>
+#include <vector>
 
-#include "design/robust_grid.h"
+#include "design/robust_first_form.h"
 
 namespace zarni::design {
 
 namespace {
-
-// Factors multiplied before the product is brought back to [0.5, 1), as for the weights.
-constexpr std::int32_t kFactorsPerNormalisation = 8;
-// Below this exponent of two a result is no normal double: it is 0.
-constexpr int kLowestNormalExponent = -1021;
 
 // Points per block, the share of one thread.
 constexpr std::int32_t kBlockPoints = 64;
@@ -26,42 +21,9 @@ struct Sampling {
 };
 
 void SampleBlock(const Sampling& s, std::int32_t first, std::int32_t last) {
-    const RobustInterpolant& interpolant = *s.interpolant;
-    const double* end = s.end;
-    const double* offset = s.offset;
-    double* out = s.out;
-    const auto nodes = static_cast<std::int32_t>(interpolant.nodeEnd.size());
+    const RobustNodes nodes = NodesOf(*s.interpolant);
     for (std::int32_t i = first; i < last; ++i) {
-        double mantissa = 1.0;
-        int exponent = 0;
-        double sum = 0.0;
-        bool hit = false;
-        for (std::int32_t k = 0; k < nodes && !hit; k += kFactorsPerNormalisation) {
-            const std::int32_t last = std::min(nodes, k + kFactorsPerNormalisation);
-            for (std::int32_t j = k; j < last; ++j) {
-                const double c = AbscissaDifference(end[i], offset[i], interpolant.nodeEnd[j],
-                                                    interpolant.nodeOffset[j]);
-                if (c == 0.0) {
-                    out[i] = interpolant.nodeValue[j];
-                    hit = true;
-                    break;
-                }
-                mantissa = mantissa * c;
-                sum = sum + interpolant.baryWeight[j] * interpolant.nodeValue[j] / c;
-            }
-            int shift = 0;
-            mantissa = std::frexp(mantissa, &shift);
-            exponent += shift;
-        }
-        if (hit) {
-            continue;
-        }
-        int shift = 0;
-        const double product = std::frexp(mantissa * sum, &shift);
-        const long total = static_cast<long>(shift) + exponent + interpolant.weightExponent;
-        out[i] = total < kLowestNormalExponent || product == 0.0
-                     ? 0.0
-                     : std::ldexp(product, static_cast<int>(std::min<long>(total, 1100)));
+        s.out[i] = RobustFirstForm(nodes, s.end[i], s.offset[i]);
     }
 }
 
@@ -77,6 +39,13 @@ bool SamplingBlock(void* context, std::int32_t block) {
 void SampleRobustInterpolant(const RobustInterpolant& interpolant, const double* end,
                              const double* offset, double* out, std::int32_t count,
                              DesignThreads* threads) {
+    // Equal values are interpolated by their constant, which the first form would only
+    // approximate far from the nodes.
+    const std::vector<double>& values = interpolant.nodeValue;
+    if (std::all_of(values.begin(), values.end(), [&](double v) { return v == values.front(); })) {
+        std::fill(out, out + count, values.front());
+        return;
+    }
     Sampling s{&interpolant, end, offset, out, count};
     RunBlocks(threads, (count - 1) / kBlockPoints + 1, SamplingBlock, &s);
 }

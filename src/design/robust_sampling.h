@@ -8,11 +8,10 @@
 namespace zarni::design {
 
 // out[i] = the interpolant at the abscissa end[i] + offset[i] (RobustAbscissa), i = 0 ... count -
-// 1, by the first barycentric form l(x) sum(w v / (x - x_j)) with l(x) = prod (x - x_j) held as
-// a mantissa and a power of two: unlike the quotient form of the error evaluation it stays
-// accurate inside a wide transition band, where the amplitude of the taps is sampled too. A node
-// met exactly gives its value; a result below the normal range is 0. The same bits on every build.
-// The points are shared among the threads.
+// 1, by the first barycentric form (RobustFirstForm): unlike the quotient form of the error
+// evaluation it stays accurate inside a wide transition band, where the amplitude of the taps is
+// sampled too. Nodes of one value give that value everywhere. The same bits on every build. The
+// points are shared among the threads.
 void SampleRobustInterpolant(const RobustInterpolant& interpolant, const double* end,
                              const double* offset, double* out, std::int32_t count,
                              DesignThreads* threads);

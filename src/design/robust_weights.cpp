@@ -76,6 +76,16 @@ bool ProductsBlock(void* context, std::int32_t block) {
 
 }  // namespace
 
+RobustNodes NodesOf(const RobustInterpolant& interpolant) {
+    return {interpolant.nodeEnd.data(),
+            interpolant.nodeOffset.data(),
+            interpolant.baryWeight.data(),
+            interpolant.nodeValue.data(),
+            static_cast<std::int32_t>(interpolant.nodeEnd.size()),
+            interpolant.weightExponent,
+            interpolant.deviation};
+}
+
 bool SolveRobustInterpolation(const RobustGrid& grid, std::span<const std::int32_t> reference,
                               RobustInterpolant& out, const std::atomic<bool>* stop,
                               DesignThreads* threads) {

@@ -7,6 +7,7 @@
 
 #include "design/design_threads.h"
 #include "design/robust_grid.h"
+#include "design/robust_kernel.h"
 
 namespace zarni::design {
 
@@ -19,6 +20,9 @@ struct RobustInterpolant {
     std::vector<double> nodeValue;   // value of the interpolant at each node
     double deviation = 0.0;          // signed deviation delta of the reference
 };
+
+// The interpolant's nodes as the kernels and the first form read them.
+RobustNodes NodesOf(const RobustInterpolant& interpolant);
 
 // The barycentric interpolation of the reference whose weighted error alternates with a level
 // delta: w_j = 1 / prod over k != j of (x_j - x_k) (AbscissaDifference), each product held as a

@@ -96,7 +96,8 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
     reporter.ShowActivity(kRestartActivityText);
     const CertifiedRobust robust = RunCertifiedRobust(taps, design, reporter);
     // A stop ends the second exchange as it ends the first: with the taps of its iteration.
-    const bool stopped = robust.result.designed && robust.result.outcome == ExchangeOutcome::kStopped;
+    const bool stopped =
+        robust.result.designed && robust.result.outcome == ExchangeOutcome::kStopped;
     if (stopped || RobustTapsWin(robust, firstError)) {
         std::copy(taps.begin(), taps.end(), impulseResponse.begin());
         ExchangeResult result = robust.result;

@@ -125,8 +125,10 @@ TEST_F(DesignRunTest, UpdateOutcomes) {
              Enter(kWeightFields[2], "3");
          },
          "Results may be bad.", "Done!", true},
-        {"error zero everywhere", 44100, [this] { Enter(kDesiredFields[1], "0"); }, "S Error",
-         "Done..", false},
+        // The dialog's exchange finds no extremum to exchange; the taps of the zero filter meet
+        // both bands exactly.
+        {"error zero everywhere", 44100, [this] { Enter(kDesiredFields[1], "0"); }, "OK..",
+         "Done!", true},
         {"one antisymmetric tap", 44100,
          [this] {
              Enter(kOrderField, "1");
