@@ -70,6 +70,27 @@ bool ErrorBlock(void* context, std::int32_t block) {
     return true;
 }
 
+// Where point i is a ripple's extremum among its neighbours in the same band, the peak of the
+// parabola through the three, which the grid may straddle when a narrow band holds many ripples;
+// else E itself.
+double PeakBetween(const std::vector<double>& error, const std::vector<std::int32_t>& band,
+                   std::size_t i) {
+    const double e = error[i];
+    if (i == 0 || i + 1 == error.size() || band[i - 1] != band[i] || band[i + 1] != band[i]) {
+        return e;
+    }
+    const double left = error[i - 1];
+    const double right = error[i + 1];
+    const double curvature = left - 2.0 * e + right;
+    const bool peak = e > 0.0 ? e >= left && e >= right && curvature < 0.0
+                              : e <= left && e <= right && curvature > 0.0;
+    if (!peak) {
+        return e;
+    }
+    const double slope = right - left;
+    return e - slope * slope / (8.0 * curvature);
+}
+
 }  // namespace
 
 Certificate CertifyTaps(std::span<const double> taps, const GeneralDesign& design, double deviation,
@@ -139,10 +160,12 @@ Certificate CertifyTaps(std::span<const double> taps, const GeneralDesign& desig
         bool notANumber = false;
         std::int32_t alternations = 0;
         bool lastPositive = false;
-        for (const double e : error) {
+        for (std::size_t i = 0; i < error.size(); ++i) {
+            const double e = error[i];
             notANumber = notANumber || e != e;
             largest = std::max(largest, std::fabs(e));
-            if (std::fabs(e) >= floor && e != 0.0) {
+            if ((std::fabs(e) >= floor || std::fabs(PeakBetween(error, band, i)) >= floor) &&
+                e != 0.0) {
                 const bool positive = e > 0.0;
                 if (alternations == 0 || positive != lastPositive) {
                     ++alternations;

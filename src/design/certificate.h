@@ -28,10 +28,12 @@ struct Certificate {
 // than the design grid (per band from its lower to its upper edge, both included; the edges of an
 // antisymmetric or differentiator design raised and lowered as the robust grid does). Passes when
 // max |E| <= (1 + tolerance) |deviation| and at least R + 1 points alternate in sign with |E| >=
-// (1 - tolerance) |deviation|, or when max |E| <= kExactFit max |W D|. The amplitude is a
-// Clenshaw sum in cos 2 pi f per point, so the cost is O(N) per point; the same bits on every
-// build and thread count. An invalid design (RobustDesignValid), taps shorter than N or a grid
-// above the robust path's bounds give a certificate that does not pass. Never throws.
+// (1 - tolerance) |deviation| (at a ripple's largest point, |E| of the parabola's peak through it
+// and its neighbours, which a narrow band's few points may straddle), or when max |E| <= kExactFit
+// max |W D|. The amplitude is a Clenshaw sum in cos 2 pi f per point, so the cost is O(N) per
+// point; the same bits on every build and thread count. An invalid design (RobustDesignValid), taps
+// shorter than N or a grid above the robust path's bounds give a certificate that does not pass.
+// Never throws.
 Certificate CertifyTaps(std::span<const double> taps, const GeneralDesign& design, double deviation,
                         double tolerance = kCertificateTolerance);
 

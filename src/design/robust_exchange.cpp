@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "design/certificate.h"
 #include "design/design_threads.h"
 #include "design/failure_texts.h"
+#include "design/robust_chebyshev.h"
 #include "design/robust_convergence.h"
 #include "design/robust_error.h"
 #include "design/robust_extrema.h"
@@ -151,15 +153,16 @@ LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterat
             end.stopped = true;
             break;
         }
+        // An error of round-off alone has no ripples to exchange; its sign changes are noise.
+        if (FitsExactly(x)) {
+            end.level = true;
+            end.iterations = k;
+            return end;
+        }
         switch (FindRobustReference(x.grid, x.error, x.reference, x.scratch)) {
             case RobustSearch::kFound:
                 break;
             case RobustSearch::kTooFew:
-                if (FitsExactly(x)) {
-                    end.level = true;
-                    end.iterations = k;
-                    return end;
-                }
                 if (CompleteRobustReference(x.grid, x.error, x.reference, x.scratch) !=
                     RobustSearch::kFound) {
                     end.failure = kExtremalSearchText;
@@ -379,12 +382,38 @@ ShorterReference HalfReference(const GeneralDesign& design, const RobustCase& c,
     return shorter;
 }
 
+// The value of the middle tap when one tap meets every band exactly: every desired value 0 (all
+// taps 0), or one constant for odd symmetric taps of constant bands. The exchange would only chase
+// the ripples of its round-off there.
+std::optional<double> OneTapValue(const GeneralDesign& design) {
+    const double value = design.bands.front().desired;
+    for (const GeneralBand& band : design.bands) {
+        if (band.desired != value) {
+            return std::nullopt;
+        }
+    }
+    if (value == 0.0) {
+        return 0.0;
+    }
+    const bool constant =
+        design.symmetric && design.order % 2 != 0 && design.form == BandForm::kConstant;
+    return constant ? std::optional<double>(value) : std::nullopt;
+}
+
 ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
                       DesignReporter& reporter) {
     ExchangeResult result;
     result.path = DesignMethod::kRobust;
     if (!RobustDesignValid(design) || taps.size() < static_cast<std::size_t>(design.order)) {
         throw Failure{kInvalidEntryText};
+    }
+    if (const std::optional<double> value = OneTapValue(design)) {
+        std::fill(taps.begin(), taps.begin() + design.order, 0.0);
+        taps[static_cast<std::size_t>(design.order / 2)] = *value;
+        result.designed = true;
+        result.outcome = ExchangeOutcome::kLevel;
+        result.text = kLevelText;
+        return result;
     }
     const RobustCase c = RobustCaseOf(design);
     const std::uint64_t divisions = CheckedDivisions(c, design.order);
@@ -430,8 +459,16 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
         sampleEnd[t] = a.end;
         sampleOffset[t] = a.offset;
     }
-    SampleRobustInterpolant(x.interpolant, sampleEnd.data(), sampleOffset.data(), sample.data(),
-                            samples, &threads);
+    if (design.bands.front().lower > 0.0 || design.bands.back().upper < 0.5) {
+        // Ascending frequencies, descending abscissas.
+        const AbscissaSpan span{x.grid.end.back() + x.grid.offset.back(),
+                                x.grid.end.front() + x.grid.offset.front()};
+        SampleRobustByChebyshev(x.interpolant, span, sampleEnd.data(), sampleOffset.data(),
+                                sample.data(), samples, &threads);
+    } else {
+        SampleRobustInterpolant(x.interpolant, sampleEnd.data(), sampleOffset.data(), sample.data(),
+                                samples, &threads);
+    }
     for (std::int32_t t = 0; t < samples; ++t) {
         sample[t] = sample[t] * TapFactor(t, order, c.symmetric, c.oddLength);
     }

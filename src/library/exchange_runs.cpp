@@ -1,7 +1,5 @@
 #include "library/exchange_runs.h"
 
-#include <limits>
-
 #include "design/certificate.h"
 #include "design/certified_robust.h"
 #include "design/design_failure.h"
@@ -62,11 +60,11 @@ ExchangeRun RunRobust(const design::GeneralDesign& general) {
 
 bool KeepRobust(const ExchangeRun& robust, const ExchangeRun& specified,
                 const design::GeneralDesign& general) {
+    if (specified.outcome == Outcome::kFailed) {
+        return robust.outcome != Outcome::kFailed;
+    }
     const double specifiedError =
-        specified.outcome == Outcome::kFailed
-            ? std::numeric_limits<double>::infinity()
-            : design::CertifyTaps(specified.taps, general, specified.exchange.deviation)
-                  .largestError;
+        design::CertifyTaps(specified.taps, general, specified.exchange.deviation).largestError;
     return design::RobustTapsWin(robust.robust, specifiedError);
 }
 

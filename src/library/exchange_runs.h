@@ -30,7 +30,10 @@ ExchangeRun RunRobust(const design::GeneralDesign& general);
 
 // Whether the robust taps replace the specified ones, by the plug-in's rule: they are level and
 // certified, and their largest weighted error on the certificate's grid is below that of the
-// specified taps (taps of an error that is not a number, or none, lose to any certified ones).
+// specified taps (taps of an error that is not a number lose to any certified ones). Where the
+// specified exchange failed and left no taps, any robust taps replace its failure, with their own
+// outcome: a caller of the library is better served by taps marked "Results may be bad." and
+// their measured error than by a failure text that speaks of the specified exchange alone.
 bool KeepRobust(const ExchangeRun& robust, const ExchangeRun& specified,
                 const design::GeneralDesign& general);
 

@@ -2,6 +2,7 @@
 // designs the dialog's exchange fails; its taps are checked from the taps alone (CertifyTaps).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -219,11 +220,17 @@ TEST(RobustExchangeTest, BoundsAndTooFewPoints) {
         EXPECT_STREQ(above.result.text, kOtherFailureText);
         EXPECT_TRUE(above.calls.empty());
     }
-    // A band far narrower than the filter can resolve leaves fewer grid points than nodes.
+    // Bands far narrower than the filter can resolve leave fewer grid points than nodes.
     GeneralDesign narrow;
     narrow.order = 101;
-    narrow.bands = {{0.1, 0.1001, 1.0, 1.0}};
+    narrow.bands = {{0.1, 0.1001, 1.0, 1.0}, {0.3, 0.3001, 0.0, 1.0}};
     EXPECT_STREQ(Design(narrow).result.text, kExtremalSearchText);
+    // One constant band, however narrow, is met by one tap.
+    narrow.bands = {{0.1, 0.1001, 1.0, 1.0}};
+    const Designed constant = Design(narrow);
+    EXPECT_EQ(constant.result.outcome, ExchangeOutcome::kLevel);
+    EXPECT_EQ(constant.taps[50], 1.0);
+    EXPECT_EQ(std::count(constant.taps.begin(), constant.taps.end(), 0.0), 100);
 }
 
 }  // namespace
