@@ -42,6 +42,16 @@ std::vector<RobustExample> HardDesigns() {
     hilbert.order = 3;
     hilbert.bands = {{0.1, 0.4, 1.0, 1.0}};
     designs.push_back({"Hilbert 3 taps", hilbert});
+    // Bands that leave the ends of the axis uncovered: the taps from the covered span alone.
+    hilbert.order = 112;
+    hilbert.bands = {{0.0784, 0.1455, 1.0, 1.0}, {0.2101, 0.5, 0.0, 1.0}};
+    designs.push_back({"Hilbert 112 taps from 0.0784", hilbert});
+    GeneralDesign narrow;
+    narrow.order = 20;
+    narrow.symmetric = false;
+    narrow.form = BandForm::kDifferentiator;
+    narrow.bands = {{0.31218816971922475, 0.3604316520619379, 1.0, 2.485663918247733}};
+    designs.push_back({"differentiator 20 taps, one narrow band", narrow});
     GeneralDesign differentiator;
     differentiator.order = 64;
     differentiator.symmetric = false;

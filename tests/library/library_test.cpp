@@ -209,6 +209,27 @@ TEST(Library, AutoDesignsBeyondThePlugInsRecordRobustly) {
     }
 }
 
+// Where the specified exchange fails and leaves no taps, the robust ones come back under their
+// own outcome, not the failure of an exchange the caller never asked for by name.
+TEST(Library, AutoGivesRobustTapsOverAFailureWithout) {
+    FilterDesign hilbert;
+    hilbert.taps = 72;
+    hilbert.type = FilterType::kHilbert;
+    hilbert.bands = {{0.06291042634469396, 0.3451773382390915, 1, 4.515112642384643}};
+    FilterDesign specified = hilbert;
+    specified.method = Method::kSpecified;
+    const DesignResult failed = Design(specified);
+    ASSERT_EQ(failed.outcome, Outcome::kFailed);
+    EXPECT_TRUE(failed.taps.empty());
+
+    const DesignResult result = Design(hilbert);
+    EXPECT_NE(result.outcome, Outcome::kFailed) << result.text;
+    EXPECT_EQ(result.path, Method::kRobust);
+    EXPECT_TRUE(result.fellBack);
+    ASSERT_EQ(result.taps.size(), 72u);
+    EXPECT_LT(result.largestWeightedError, 1e-6);
+}
+
 // Response H(f) exp(j 2 pi f M) of the taps, imaginary part: +A for j A, -A for -j A.
 double ImaginaryResponse(const std::vector<double>& taps, double f) {
     return -static_cast<double>(DirectAmplitude(taps, false, f));
