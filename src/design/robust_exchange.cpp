@@ -35,8 +35,11 @@ namespace {
 // then levels in a few iterations instead of tens. A reference spread over the bands of a design
 // with a small deviation (401 taps, a transition of 1000 Hz at 44100 Hz: 7e-8) starts with a
 // deviation below round-off, whose error alternates no more; the shorter design's deviation is
-// far larger. Below this count the spread reference levels as fast.
-constexpr std::int32_t kScaledReferenceFunctions = 64;
+// far larger. So does a spread reference between a wide transition and a narrow band (124 taps,
+// a stop band from 0.198 to 0.209 between transitions of 0.04 and 0.1: 1e-59, level after 64
+// iterations against 8 from the shorter design). Below this count the spread reference levels
+// as fast.
+constexpr std::int32_t kScaledReferenceFunctions = 16;
 
 // Refinements of the band ends at most: each makes their grid four times finer.
 constexpr std::int32_t kEdgeRefinements = 2;
