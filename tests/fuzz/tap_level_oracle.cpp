@@ -24,6 +24,9 @@ constexpr long double kCertificateShare = 0.05L;
 // Rounding of taps in double and of their evaluation: this many units in the last place per tap
 // of the largest amplitude the taps can reach.
 constexpr long double kRoundingUnits = 16.0L;
+// An error this small beside that of the zero filter, max |W D|, is round-off: a design met
+// exactly claims no level.
+constexpr long double kExactFitShare = 1e-12L;
 
 // trunc(x) as a 32-bit integer; empty when x is not a number or beyond the range.
 std::optional<std::int32_t> Truncated(double x) {
@@ -171,6 +174,15 @@ std::optional<std::string> Breach(const std::vector<GridPoint>& points, bool sym
                       deviation);
         return std::string(text);
     }
+    long double zeroFilter = 0.0L;
+    for (const GridPoint& p : points) {
+        if (std::isfinite(p.freq)) {
+            zeroFilter = std::max(zeroFilter, std::fabs(p.weight * p.desired));
+        }
+    }
+    // Errors below the smallest normal double are 0 to the engine, whose products underflow.
+    const long double exactFit = std::max<long double>(kExactFitShare * zeroFilter,
+                                                       std::numeric_limits<double>::min());
     // The largest error among the points beyond the bound (a not-a-number one counts), and where.
     bool breached = false;
     long double worst = 0.0L;
@@ -185,7 +197,7 @@ std::optional<std::string> Breach(const std::vector<GridPoint>& points, bool sym
             std::fabs(p.weight * (p.desired - TapAmplitude(taps, symmetric, p.freq)));
         const long double rounding = kRoundingUnits * static_cast<long double>(taps.size()) * unit *
                                      std::fabs(p.weight) * (std::fabs(p.desired) + reach);
-        if (!(error <= level * (1.0L + share) + rounding)) {
+        if (!(error <= level * (1.0L + share) + rounding) && !(error <= exactFit)) {
             if (!breached || !(error <= worst)) {
                 worst = error;
                 worstAt = i;
@@ -207,6 +219,13 @@ std::optional<std::string> Breach(const std::vector<GridPoint>& points, bool sym
 
 std::optional<std::string> LevelBreach(const design::DesignSettings& settings,
                                        std::span<const double> taps, double deviation) {
+    // Edges no dialog gives, beyond 0 to 0.5: there a double frequency has too few digits for
+    // the cosine the engine and the oracle would both take of it.
+    for (std::int32_t e = 0; e < 2 * settings.bandCount && e < design::kEdgeCount; ++e) {
+        if (!(settings.edges[e] >= 0.0 && settings.edges[e] <= kHalf)) {
+            return std::nullopt;
+        }
+    }
     const auto grid = DesignGrid(settings);
     if (!grid) {
         return std::nullopt;
