@@ -40,6 +40,10 @@ namespace {
 // iterations against 8 from the shorter design). Below this count the spread reference levels
 // as fast.
 constexpr std::int32_t kScaledReferenceFunctions = 16;
+// The shorter design's own first reference is scaled only above this many functions: a spread
+// one serves it as well, and a shorter design of its own moves the ripple counts it hands on
+// (the 255-tap Hilbert transformer then needs 19 iterations instead of 10).
+constexpr std::int32_t kNestedScaledReferenceFunctions = 64;
 
 // Refinements of the band ends at most: each makes their grid four times finer.
 constexpr std::int32_t kEdgeRefinements = 2;
@@ -345,8 +349,9 @@ bool ChooseScaledReference(Exchange& x, const ShorterReference& half, DesignThre
 // Fills the first reference; returns the members per band of the shorter design's reference it
 // scaled, or nothing when it spread the reference over the bands.
 std::vector<std::int64_t> SeedReference(Exchange& x, const GeneralDesign& design,
-                                        const RobustCase& c, DesignThreads& threads) {
-    if (c.r > kScaledReferenceFunctions) {
+                                        const RobustCase& c, DesignThreads& threads,
+                                        std::int32_t scaledAbove) {
+    if (c.r > scaledAbove) {
         const ShorterReference half = HalfReference(design, c, threads);
         if (!half.freq.empty()) {
             Prepare(x, design, c);
@@ -370,7 +375,7 @@ ShorterReference HalfReference(const GeneralDesign& design, const RobustCase& c,
     ShorterReference shorter;
     try {
         Exchange x;
-        shorter.seedCounts = SeedReference(x, half, hc, threads);
+        shorter.seedCounts = SeedReference(x, half, hc, threads, kNestedScaledReferenceFunctions);
         if (Iterate(x, 0, design.maxIterations, nullptr, threads).failure != nullptr) {
             return ShorterReference{};
         }
@@ -424,7 +429,7 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
         ThreadsFor(divisions, kThreadedIterationDivisions, kIterationDivisionsPerThread));
 
     Exchange x;
-    const bool scaled = !SeedReference(x, design, c, threads).empty();
+    const bool scaled = !SeedReference(x, design, c, threads, kScaledReferenceFunctions).empty();
     LoopEnd end = Iterate(x, 0, design.maxIterations, &reporter, threads);
     if (end.failure != nullptr && scaled) {
         // A scaled reference that leads nowhere: the iterations go on from one spread over the
