@@ -127,8 +127,8 @@ TEST_F(DesignRunTest, UpdateOutcomes) {
          "Results may be bad.", "Done!", true},
         // The dialog's exchange finds no extremum to exchange; the taps of the zero filter meet
         // both bands exactly.
-        {"error zero everywhere", 44100, [this] { Enter(kDesiredFields[1], "0"); }, "OK..",
-         "Done!", true},
+        {"error zero everywhere", 44100, [this] { Enter(kDesiredFields[1], "0"); }, "OK..", "Done!",
+         true},
         {"one antisymmetric tap", 44100,
          [this] {
              Enter(kOrderField, "1");

@@ -39,8 +39,8 @@ long double TapAmplitude(std::span<const double> taps, bool symmetric, double fr
 
 // Why finished taps do not keep the level |deviation| on the settings' grid, within the engine's
 // tolerance and what rounding of the taps allows, or meet the design to 1e-12 of the zero
-// filter's error or below the smallest normal double; empty when they do, when the grid cannot be built or an edge lies beyond 0 to
-// 0.5.
+// filter's error or below the smallest normal double; empty when they do, when the grid cannot be
+// built or an edge lies beyond 0 to 0.5.
 std::optional<std::string> LevelBreach(const design::DesignSettings& settings,
                                        std::span<const double> taps, double deviation);
 
