@@ -37,8 +37,9 @@ enum class Method : std::int32_t {
     // plug-in's edge rules: 0 first and 0.5 last for more than one band; no differentiator) and
     // it ends level; where it does not, the robust exchange, whose taps are kept only when they
     // are level, pass their certificate and have a largest weighted error on the certificate's
-    // grid below the other's: the plug-in's rule. A design the record cannot hold goes to the
-    // robust exchange alone.
+    // grid below the other's: the plug-in's rule. Where the plug-in's exchange failed without
+    // taps, the robust taps come back whatever their outcome. A design the record cannot hold
+    // goes to the robust exchange alone.
     kAuto = 0,
     // The plug-in's exchange alone, bit for bit the plug-in's taps; at most 50 iterations.
     kSpecified = 1,
