@@ -8,9 +8,10 @@
 namespace zarni::fuzz {
 namespace {
 
-// Divisions per iteration, G (R + 1) + (R + 1)^2: the largest design of 512 taps at density 64
-// takes about 2^22.
-constexpr std::uint64_t kMostDivisions = std::uint64_t{1} << 23;
+// Divisions per iteration, G (R + 1) + (R + 1)^2. A design may run all 50 iterations: at 2^23
+// one took 35 s under the sanitizers (a band 7430 wide), beyond the fuzz run's 20 s limit; at
+// 2^21 the slowest is about 10 s. The largest design of 512 taps at density 64 takes about 2^22.
+constexpr std::uint64_t kMostDivisions = std::uint64_t{1} << 21;
 
 }  // namespace
 

@@ -257,6 +257,9 @@ std::optional<std::string> RobustLevelBreach(const design::DesignSettings& setti
         }
         lower = zeroAtStart && lower < step ? step : lower;
         upper = zeroAtEnd && upper > kHalf - step ? kHalf - step : upper;
+        if (!(lower < upper)) {
+            continue;  // moved past its other edge: no point the design can use, as it holds
+        }
         const auto count = Truncated((upper - lower) / fine);
         if (!count) {
             return std::nullopt;
