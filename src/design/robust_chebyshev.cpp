@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "design/math_constants.h"
-#include "design/robust_first_form.h"
+#include "design/robust_sampling.h"
 #include "design/sincos.h"
 
 namespace zarni::design {
@@ -83,13 +83,16 @@ void SampleRobustByChebyshev(const RobustInterpolant& interpolant, AbscissaSpan 
     for (std::int64_t t = 0; t < steps; ++t) {
         table[static_cast<std::size_t>(t)] = cos(kPi * (static_cast<double>(t) / quarterTurns));
     }
-    const RobustNodes nodes = NodesOf(interpolant);
-    std::vector<double> values(static_cast<std::size_t>(m));
+    // The Chebyshev points of the span, as end + offset.
+    std::vector<double> pointEnd(static_cast<std::size_t>(m));
+    std::vector<double> pointOffset(static_cast<std::size_t>(m));
     for (std::int32_t k = 0; k < m; ++k) {
         const double x = mid + half * table[static_cast<std::size_t>(2 * k + 1)];
-        const double xEnd = x >= 0.0 ? 1.0 : -1.0;
-        values[static_cast<std::size_t>(k)] = RobustFirstForm(nodes, xEnd, x - xEnd);
+        pointEnd[static_cast<std::size_t>(k)] = x >= 0.0 ? 1.0 : -1.0;
+        pointOffset[static_cast<std::size_t>(k)] = x - pointEnd[static_cast<std::size_t>(k)];
     }
+    std::vector<double> values(static_cast<std::size_t>(m));
+    SampleFirstForm(interpolant, pointEnd.data(), pointOffset.data(), values.data(), m, threads);
     std::vector<double> coefficients(static_cast<std::size_t>(m));
     Chebyshev ch{values.data(), table.data(), coefficients.data(), m};
     RunBlocks(threads, (m - 1) / kBlockItems + 1, CoefficientBlock, &ch);

@@ -17,11 +17,11 @@ struct AbscissaSpan {
 // 1, for bands that leave an end of the axis uncovered. There the first form, sampled far outside
 // the nodes, is wrong by the size of the Lagrange terms, which grow with the distance much faster
 // than the interpolant. Instead the Chebyshev coefficients c_j of P(y), y = (x - mid) / half on
-// the span, come from P at the span's R + 1 Chebyshev points of the first kind (first form,
-// among the nodes); those within m 2^-52 of the largest, rounding alone, and c_R are dropped, and
-// every out[i] is Clenshaw's recurrence of the rest at its y: its rounding follows the decay of
-// the coefficients. Angles are reduced exactly in integers; the same bits
-// on every build and thread count. The points and the coefficients are shared among the threads.
+// the span, come from P at the span's R + 1 Chebyshev points of the first kind
+// (SampleFirstForm, among the nodes); those within m 2^-52 of the largest, rounding alone,
+// and c_R are dropped, and every out[i] is Clenshaw's recurrence of the rest at its y: its rounding
+// follows the decay of the coefficients. Angles are reduced exactly in integers; the same bits on
+// every build and thread count. The points and the coefficients are shared among the threads.
 void SampleRobustByChebyshev(const RobustInterpolant& interpolant, AbscissaSpan span,
                              const double* end, const double* offset, double* out,
                              std::int32_t count, DesignThreads* threads);

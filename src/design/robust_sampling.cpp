@@ -46,6 +46,11 @@ void SampleRobustInterpolant(const RobustInterpolant& interpolant, const double*
         std::fill(out, out + count, values.front());
         return;
     }
+    SampleFirstForm(interpolant, end, offset, out, count, threads);
+}
+
+void SampleFirstForm(const RobustInterpolant& interpolant, const double* end, const double* offset,
+                     double* out, std::int32_t count, DesignThreads* threads) {
     Sampling s{&interpolant, end, offset, out, count};
     RunBlocks(threads, (count - 1) / kBlockPoints + 1, SamplingBlock, &s);
 }

@@ -16,4 +16,8 @@ void SampleRobustInterpolant(const RobustInterpolant& interpolant, const double*
                              const double* offset, double* out, std::int32_t count,
                              DesignThreads* threads);
 
+// The same by RobustFirstForm at every point, whatever the values.
+void SampleFirstForm(const RobustInterpolant& interpolant, const double* end, const double* offset,
+                     double* out, std::int32_t count, DesignThreads* threads);
+
 }  // namespace zarni::design
