@@ -38,6 +38,9 @@ std::int32_t AreaLength(const plugin::StateHead& head, const plugin::StateField&
 std::string AreaText(const plugin::StateHead& head, const plugin::StateField& area,
                      std::int32_t storedLength) {
     std::vector<char> text(head.Area(area), head.Area(area) + area.elementSize);
+    if (text.empty()) {
+        return {};  // no byte to end the text with
+    }
     const auto end = static_cast<std::size_t>(
         std::clamp<std::int64_t>(storedLength, 0, static_cast<std::int64_t>(text.size()) - 1));
     text[end] = '\0';
