@@ -313,8 +313,8 @@ TEST_F(StateTest, ModuleAndHostShareTheLayout) {
         {state_layout::kWeightsAt, kWeightsAt},   {state_layout::kTapCountAt, kCountAt},
         {state_layout::kTapsAt, kCoefficientsAt},
     };
-    for (const auto& [host, table] : hostOffsets) {
-        EXPECT_EQ(host, table);
+    for (const auto& [hostOffset, table] : hostOffsets) {
+        EXPECT_EQ(hostOffset, table);
     }
     EXPECT_EQ(state_layout::kTapsAt + state_layout::kPlotShownBytes, kFixedBytes);
 
