@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "design/certificate.h"
-#include "design/robust_exchange.h"
+#include "design/robust/certificate.h"
+#include "design/robust/exchange.h"
 #include "design/silent_reporter.h"
 #include "exchange_designs.h"
 

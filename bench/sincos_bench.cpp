@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "design/math_constants.h"
-#include "design/sincos.h"
+#include "design/numerics/math_constants.h"
+#include "design/numerics/sincos.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "analysis/portable_math.h"
-#include "design/math_constants.h"
-#include "design/sincos.h"
+#include "design/numerics/math_constants.h"
+#include "design/numerics/sincos.h"
 
 namespace zarni::analysis {
 

@@ -1,11 +1,11 @@
 #include "analysis/portable_math.h"
 
-#include "design/math_constants.h"
+#include "design/numerics/math_constants.h"
 
 #include <cmath>
 #include <limits>
 
-#include "design/double_double.h"
+#include "design/numerics/double_double.h"
 
 namespace zarni::analysis {
 

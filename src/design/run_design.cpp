@@ -9,7 +9,7 @@
 #include "design/failure_texts.h"
 #include "design/run_method.h"
 #include "design/validate_edges.h"
-#include "design/workspace.h"
+#include "design/specified/workspace.h"
 
 namespace zarni::design {
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "design/math_constants.h"
-#include "design/sincos.h"
+#include "design/numerics/math_constants.h"
+#include "design/numerics/sincos.h"
 #include "display/fft_avx.h"
 #include "display/fft_pass.h"
 #include "display/fft_path.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "design/robust_validity.h"
-#include "design/run_exchange.h"
+#include "design/robust/validity.h"
+#include "design/specified/run_exchange.h"
 #include "design/sample_rate_units.h"
 
 namespace zarni::library {

@@ -1,9 +1,9 @@
 #include "library/exchange_runs.h"
 
-#include "design/certificate.h"
-#include "design/certified_robust.h"
+#include "design/robust/certificate.h"
+#include "design/robust/certified.h"
 #include "design/design_failure.h"
-#include "design/run_exchange.h"
+#include "design/specified/run_exchange.h"
 #include "design/silent_reporter.h"
 
 namespace zarni::library {

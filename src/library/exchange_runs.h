@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "design/certified_robust.h"
+#include "design/robust/certified.h"
 #include "design/design_settings.h"
 #include "design/exchange_result.h"
 #include "design/general_design.h"

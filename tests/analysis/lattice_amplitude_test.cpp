@@ -11,8 +11,8 @@
 #include "analysis/lattice_amplitude.h"
 #include "analysis/parity_chains.h"
 #include "design/band_points.h"
-#include "design/design_threads.h"
-#include "design/error_path.h"
+#include "design/threads/design_threads.h"
+#include "design/specified/error_path.h"
 #include "design/sample_rate_units.h"
 
 namespace zarni::analysis {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "design/design_threads.h"
+#include "design/threads/design_threads.h"
 #include "design_examples.h"
 
 namespace zarni::design {

@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "design/design_threads.h"
-#include "design/error_kernel.h"
-#include "design/error_path.h"
+#include "design/threads/design_threads.h"
+#include "design/specified/error_kernel.h"
+#include "design/specified/error_path.h"
 #include "design_examples.h"
 
 namespace zarni::design {

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <vector>
 
-#include "design/math_constants.h"
-#include "design/sample_impulse_response.h"
-#include "design/sincos.h"
+#include "design/numerics/math_constants.h"
+#include "design/specified/sample_impulse_response.h"
+#include "design/numerics/sincos.h"
 
 namespace zarni::design {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "design/adjust_grid.h"
+#include "design/specified/adjust_grid.h"
 #include "design/design_failure.h"
-#include "design/evaluate_amplitude.h"
-#include "design/evaluate_error.h"
-#include "design/solve_interpolation.h"
+#include "design/specified/evaluate_amplitude.h"
+#include "design/specified/evaluate_error.h"
+#include "design/specified/solve_interpolation.h"
 #include "recording_reporter.h"
 
 namespace zarni::design {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "design/certificate.h"
-#include "design/design_threads.h"
-#include "design/error_path.h"
+#include "design/robust/certificate.h"
+#include "design/threads/design_threads.h"
+#include "design/specified/error_path.h"
 #include "design/failure_texts.h"
 #include "design/general_from_settings.h"
-#include "design/robust_exchange.h"
+#include "design/robust/exchange.h"
 #include "design/silent_reporter.h"
 #include "design/stop_request.h"
 #include "design_examples.h"

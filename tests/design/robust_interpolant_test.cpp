@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "design/error_path.h"
-#include "design/robust_grid.h"
-#include "design/robust_kernel.h"
-#include "design/robust_reference.h"
-#include "design/robust_weights.h"
+#include "design/specified/error_path.h"
+#include "design/robust/grid.h"
+#include "design/robust/kernel.h"
+#include "design/robust/reference.h"
+#include "design/robust/weights.h"
 
 namespace zarni::design {
 namespace {

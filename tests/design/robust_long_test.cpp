@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "design/certificate.h"
-#include "design/robust_exchange.h"
+#include "design/robust/certificate.h"
+#include "design/robust/exchange.h"
 #include "design/silent_reporter.h"
 #include "robust_designs.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "design/general_from_settings.h"
-#include "design/robust_exchange.h"
+#include "design/robust/exchange.h"
 #include "design/silent_reporter.h"
 #include "design_examples.h"
 #include "robust_designs.h"

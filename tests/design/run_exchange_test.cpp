@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "design/design_failure.h"
-#include "design/run_exchange.h"
+#include "design/specified/run_exchange.h"
 #include "design/stop_request.h"
 #include "design/work_bound.h"
-#include "design/workspace.h"
+#include "design/specified/workspace.h"
 #include "design_examples.h"
 #include "recording_reporter.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "design/certificate.h"
+#include "design/robust/certificate.h"
 #include "design/design_failure.h"
 #include "design/general_from_settings.h"
-#include "design/run_exchange.h"
+#include "design/specified/run_exchange.h"
 #include "design/run_method.h"
 #include "design/stop_request.h"
 #include "design_examples.h"

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "design/tap_amplitude.h"
+#include "design/numerics/tap_amplitude.h"
 
 namespace zarni::design {
 namespace {

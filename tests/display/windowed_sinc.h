@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "design/math_constants.h"
+#include "design/numerics/math_constants.h"
 
 namespace zarni::display::testing {
 

@@ -20,7 +20,7 @@
 #include "design/design_failure.h"
 #include "design/design_settings.h"
 #include "design/exchange_result.h"
-#include "design/run_exchange.h"
+#include "design/specified/run_exchange.h"
 #include "design/silent_reporter.h"
 #include "design_budget.h"
 #include "fuzz_bytes.h"

@@ -14,7 +14,7 @@
 #include "analysis/direct_sum.h"
 #include "analysis/length_estimate.h"
 #include "design/design_failure.h"
-#include "design/run_exchange.h"
+#include "design/specified/run_exchange.h"
 #include "design/silent_reporter.h"
 #include "zarni/zarni.h"
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "design/math_constants.h"
-#include "design/sincos.h"
+#include "design/numerics/math_constants.h"
+#include "design/numerics/sincos.h"
 
 #ifndef ZARNI_TRIG_ARGUMENT_DIVISOR
 #define ZARNI_TRIG_ARGUMENT_DIVISOR 1

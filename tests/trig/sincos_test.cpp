@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "design/math_constants.h"
-#include "design/sincos.h"
+#include "design/numerics/math_constants.h"
+#include "design/numerics/sincos.h"
 
 namespace {
 

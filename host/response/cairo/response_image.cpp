@@ -13,9 +13,9 @@
 
 #include "analysis/figures.h"
 #include "analysis/frequency_response.h"
-#include "design/math_constants.h"
+#include "design/numerics/math_constants.h"
 #include "design/sample_rate_units.h"
-#include "design/sincos.h"
+#include "design/numerics/sincos.h"
 
 namespace zarni::host {
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+
+#include "design/robust/certificate.h"
+#include "design/design_reporter.h"
+#include "design/exchange_result.h"
+#include "design/general_design.h"
+
+namespace zarni::design {
+
+// A run of the robust exchange with the certificate of its taps.
+struct CertifiedRobust {
+    ExchangeResult result;    // a level result whose taps fail their certificate is kBroken
+    Certificate certificate;  // of the taps of a level result; else not passed
+};
+
+// RunRobustExchange, then CertifyTaps of the taps of a level result: the robust exchange's level
+// counts only where its taps prove it ("Results may be bad." otherwise).
+CertifiedRobust RunCertifiedRobust(std::span<double> taps, const GeneralDesign& design,
+                                   DesignReporter& reporter);
+
+// Whether certified robust taps replace other taps of the same design whose largest weighted
+// error on the certificate's grid is otherError (infinity when there are none): only level,
+// certified taps below it; taps of an error that is not a number lose to any certified ones.
+bool RobustTapsWin(const CertifiedRobust& robust, double otherError);
+
+}  // namespace zarni::design

@@ -1,0 +1,68 @@
+#include <cmath>
+
+#include "design/specified/error_path.h"
+#include "design/robust/first_form.h"
+#include "design/robust/grid.h"
+#include "design/robust/kernel.h"
+
+namespace zarni::design {
+
+std::int32_t RobustKernelScalar(const RobustErrorInputs& in, std::int32_t begin, std::int32_t end) {
+    const RobustNodes& nodes = in.nodes;
+    for (std::int32_t i = begin; i < end; ++i) {
+        const double xEnd = in.gridEnd[i];
+        const double xOffset = in.gridOffset[i];
+        double numerator = 0.0;
+        double denominator = 0.0;
+        double spread = 0.0;       // sum |w / c|
+        double valueSpread = 0.0;  // sum |w v / c|
+        bool hit = false;
+        double amplitude = 0.0;
+        for (std::int32_t j = 0; j < nodes.count; ++j) {
+            const double c = AbscissaDifference(xEnd, xOffset, nodes.end[j], nodes.offset[j]);
+            if (c == 0.0) {
+                hit = true;
+                amplitude = nodes.value[j];
+                break;
+            }
+            const double q = nodes.baryWeight[j] / c;
+            denominator = denominator + q;
+            const double term = q * nodes.value[j];
+            numerator = numerator + term;
+            spread = spread + std::fabs(q);
+            valueSpread = valueSpread + std::fabs(term);
+        }
+        if (!hit) {
+            amplitude = denominator != 0.0 ? numerator / denominator : 0.0;
+            const double w = in.weight != nullptr ? in.weight[i] : 1.0;
+            if (denominator == 0.0 || ((spread * std::fabs(amplitude)) * w) * kQuotientRounding >
+                                          std::fabs(denominator) * std::fabs(nodes.deviation)) {
+                // The first form's error grows with sum |w v / c|, the quotient's with
+                // sum |w / c| |P|: the first where it is the smaller by half.
+                const double first = RobustFirstForm(nodes, xEnd, xOffset);
+                if (denominator == 0.0 || valueSpread < 0.5 * spread * std::fabs(first)) {
+                    amplitude = first;
+                }
+                if (denominator == 0.0 && !std::isfinite(amplitude)) {
+                    return i;
+                }
+            }
+        }
+        in.error[i] =
+            in.desired == nullptr ? amplitude : (in.desired[i] - amplitude) * in.weight[i];
+    }
+    return end;
+}
+
+RobustKernel SelectedRobustKernel() {
+    const ErrorKernel kernel = SelectedErrorKernel();
+    if (kernel == ErrorKernelAvx512 || kernel == ErrorKernelAvx2) {
+        return RobustKernelAvx2;
+    }
+    if (kernel == ErrorKernelScalar) {
+        return RobustKernelScalar;
+    }
+    return RobustKernelSse2;
+}
+
+}  // namespace zarni::design

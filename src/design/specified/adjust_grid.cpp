@@ -1,0 +1,47 @@
+#include "design/specified/adjust_grid.h"
+
+#include "design/design_settings.h"
+#include "design/numerics/math_constants.h"
+#include "design/numerics/sincos.h"
+
+namespace zarni::design {
+
+void AdjustGrid(Workspace& workspace, const DesignCase& design) {
+    // Prepare keeps G within 32 bits.
+    const auto gridSize = static_cast<std::int32_t>(design.gridSize);
+    double* freq = workspace.gridFreq.data();
+    double* desired = workspace.gridDesired.data();
+    double* weight = workspace.gridWeight.data();
+    if (design.differentiator) {
+        for (std::int32_t i = 0; i < gridSize; ++i) {
+            if (desired[i] > kDifferentiatorStopLevel) {
+                weight[i] = weight[i] / freq[i];
+            }
+        }
+    }
+    const bool symmetric = design.symmetric;
+    const bool oddLength = design.oddLength;
+    if (symmetric && oddLength) {
+        return;
+    }
+    for (std::int32_t i = 0; i < gridSize; ++i) {
+        double q;
+        if (symmetric) {
+            q = cos(kPi * freq[i]);
+        } else if (oddLength) {
+            q = sin(kTwoPi * freq[i]);
+        } else {
+            q = sin(kPi * freq[i]);
+        }
+        desired[i] = desired[i] / q;
+        weight[i] = q * weight[i];
+    }
+}
+
+void PrepareGridCosines(Workspace& workspace, std::int32_t gridSize) {
+    for (std::int32_t i = 0; i < gridSize; ++i) {
+        workspace.gridCos[i] = cos(kTwoPi * workspace.gridFreq[i]);
+    }
+}
+
+}  // namespace zarni::design

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "design/threads/design_threads.h"
+
+namespace zarni::design {
+
+// The inverse transform of the amplitude samples A = tapSample (A[k] at k / N) into the N taps of
+// a symmetric (cosine sums) or antisymmetric (sine sums) impulse response; each sum is built in
+// increasing k. Needs tapSample.size() > N / 2 and impulseResponse.size() >= N. Cannot fail.
+// The taps are shared among `threads` when given.
+void SampleImpulseResponse(std::int32_t order, std::span<const double> tapSample, bool symmetric,
+                           std::span<double> impulseResponse, DesignThreads* threads = nullptr);
+
+}  // namespace zarni::design

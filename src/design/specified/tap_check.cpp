@@ -1,0 +1,69 @@
+#include "design/specified/tap_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "design/numerics/tap_amplitude.h"
+
+namespace zarni::design {
+
+namespace {
+
+// Grid points per block of the threaded evaluation.
+constexpr std::size_t kPointsPerBlock = 4096;
+
+struct TapErrorJob {
+    Workspace* workspace;
+    const TapAmplitude* amplitude;
+    std::size_t gridSize;
+};
+
+bool EvaluateTapBlock(void* context, std::int32_t block) {
+    const auto& job = *static_cast<const TapErrorJob*>(context);
+    Workspace& ws = *job.workspace;
+    const std::size_t begin = static_cast<std::size_t>(block) * kPointsPerBlock;
+    const std::size_t end = std::min(job.gridSize, begin + kPointsPerBlock);
+    double reduced[TapAmplitude::kBlock];
+    for (std::size_t start = begin; start < end; start += TapAmplitude::kBlock) {
+        const std::size_t count = std::min(TapAmplitude::kBlock, end - start);
+        job.amplitude->ReducedBlock(ws.gridCos.data() + start, reduced, count);
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::size_t i = start + j;
+            ws.gridError[i] = (ws.gridDesired[i] - reduced[j]) * ws.gridWeight[i];
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+double TapGridError(Workspace& workspace, const DesignCase& design, std::span<const double> taps,
+                    DesignThreads* threads) {
+    for (const double t : taps) {
+        if (!std::isfinite(t)) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    const TapAmplitude amplitude(taps, design.symmetric, workspace.tapSeries);
+    const auto gridSize = static_cast<std::size_t>(design.gridSize);
+    TapErrorJob job{&workspace, &amplitude, gridSize};
+    // Prepare keeps G within 32 bits, so the block count is too.
+    const auto blocks =
+        static_cast<std::int32_t>((gridSize + kPointsPerBlock - 1) / kPointsPerBlock);
+    RunBlocks(threads, blocks, EvaluateTapBlock, &job);
+    double largest = 0.0;
+    for (std::size_t i = 0; i < gridSize; ++i) {
+        const double e = std::fabs(workspace.gridError[i]);
+        if (e > largest) {
+            largest = e;
+        }
+    }
+    return largest;
+}
+
+bool TapsKeepLevel(double tapGridError, double deviation) {
+    return tapGridError <= (1.0 + kTapCheckTolerance) * std::fabs(deviation);
+}
+
+}  // namespace zarni::design
