@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "design/design_failure.h"
-#include "design/threads/design_threads.h"
-#include "design/specified/error_path.h"
+#include "design/numerics/error_path.h"
 #include "design/specified/run_exchange.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::design::bench {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "analysis/parity_chains.h"
-#include "design/threads/design_threads.h"
 #include "design/numerics/double_double.h"
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos.h"
+#include "design/threads/design_threads.h"
 #include "display/fft.h"
 
 namespace zarni::analysis {

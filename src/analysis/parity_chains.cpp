@@ -1,7 +1,7 @@
 #include "analysis/parity_chains.h"
 
 #include "analysis/parity_chains_body.h"
-#include "design/specified/error_path.h"
+#include "design/numerics/error_path.h"
 
 namespace zarni::analysis {
 

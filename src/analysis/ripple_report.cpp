@@ -6,9 +6,9 @@
 #include "analysis/frequency_response.h"
 #include "analysis/lattice_amplitude.h"
 #include "analysis/refusal.h"
-#include "design/specified/adjust_grid.h"
 #include "design/band_points.h"
 #include "design/design_settings.h"
+#include "design/differentiator_weighting.h"
 #include "design/sample_rate_units.h"
 
 namespace zarni::analysis {

@@ -8,8 +8,8 @@
 #include "design/design_failure.h"
 #include "design/failure_texts.h"
 #include "design/run_method.h"
-#include "design/validate_edges.h"
 #include "design/specified/workspace.h"
+#include "design/validate_edges.h"
 
 namespace zarni::design {
 namespace {

@@ -5,12 +5,12 @@
 #include <limits>
 #include <vector>
 
-#include "design/robust/certificate.h"
-#include "design/robust/certified.h"
 #include "design/design_failure.h"
 #include "design/failure_texts.h"
 #include "design/general_design.h"
 #include "design/general_from_settings.h"
+#include "design/robust/certificate.h"
+#include "design/robust/certified.h"
 #include "design/specified/run_exchange.h"
 
 namespace zarni::design {

@@ -4,6 +4,12 @@
 
 namespace zarni::design {
 
+// Upper bound on the work arrays of one design. Far above any design that finishes in reasonable
+// time (a 1023-tap filter at density 16 needs under 2 MB), far below what makes a 32-bit process
+// run out of address space. A design above it fails as an exhausted resource before any array is
+// sized. It also keeps every grid index within 32 bits.
+inline constexpr std::uint64_t kMaxWorkspaceBytes = std::uint64_t{384} << 20;
+
 // Most divisions one iteration of the exchange may take: G (R + 1) in the error evaluation, the
 // (R + 1)^2 products of the interpolation counted alike. Fifty such iterations on one slow core,
 // and the final transform that R bounds (about R^2 sines or cosines), stay near a minute. A design

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "design/robust/validity.h"
-#include "design/specified/run_exchange.h"
 #include "design/sample_rate_units.h"
+#include "design/specified/run_exchange.h"
 
 namespace zarni::library {
 

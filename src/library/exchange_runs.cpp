@@ -1,10 +1,10 @@
 #include "library/exchange_runs.h"
 
+#include "design/design_failure.h"
 #include "design/robust/certificate.h"
 #include "design/robust/certified.h"
-#include "design/design_failure.h"
-#include "design/specified/run_exchange.h"
 #include "design/silent_reporter.h"
+#include "design/specified/run_exchange.h"
 
 namespace zarni::library {
 

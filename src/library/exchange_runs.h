@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "design/robust/certified.h"
 #include "design/design_settings.h"
 #include "design/exchange_result.h"
 #include "design/general_design.h"
+#include "design/robust/certified.h"
 #include "zarni/zarni.h"
 
 namespace zarni::library {

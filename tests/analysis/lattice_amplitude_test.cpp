@@ -11,9 +11,9 @@
 #include "analysis/lattice_amplitude.h"
 #include "analysis/parity_chains.h"
 #include "design/band_points.h"
-#include "design/threads/design_threads.h"
-#include "design/specified/error_path.h"
+#include "design/numerics/error_path.h"
 #include "design/sample_rate_units.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::analysis {
 namespace {

@@ -6,11 +6,11 @@
 #include <numbers>
 #include <vector>
 
-#include "design/robust/certificate.h"
 #include "design/general_from_settings.h"
+#include "design/numerics/tap_amplitude.h"
+#include "design/robust/certificate.h"
 #include "design/robust/exchange.h"
 #include "design/silent_reporter.h"
-#include "design/numerics/tap_amplitude.h"
 #include "design_examples.h"
 
 namespace zarni::design {

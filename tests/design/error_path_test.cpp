@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "design/threads/design_threads.h"
+#include "design/numerics/error_path.h"
 #include "design/specified/error_kernel.h"
-#include "design/specified/error_path.h"
+#include "design/threads/design_threads.h"
 #include "design_examples.h"
 
 namespace zarni::design {

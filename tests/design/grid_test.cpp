@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "design/specified/adjust_grid.h"
-#include "design/specified/build_grid.h"
 #include "design/derive_case.h"
 #include "design/design_failure.h"
+#include "design/specified/adjust_grid.h"
+#include "design/specified/build_grid.h"
 #include "design/specified/spread_extremals.h"
 #include "design_examples.h"
 #include "recording_reporter.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "design/numerics/math_constants.h"
-#include "design/specified/sample_impulse_response.h"
 #include "design/numerics/sincos.h"
+#include "design/specified/sample_impulse_response.h"
 
 namespace zarni::design {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "design/specified/adjust_grid.h"
 #include "design/design_failure.h"
+#include "design/specified/adjust_grid.h"
 #include "design/specified/evaluate_amplitude.h"
 #include "design/specified/evaluate_error.h"
 #include "design/specified/solve_interpolation.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "design/robust/certificate.h"
-#include "design/threads/design_threads.h"
-#include "design/specified/error_path.h"
 #include "design/failure_texts.h"
 #include "design/general_from_settings.h"
+#include "design/numerics/error_path.h"
+#include "design/robust/certificate.h"
 #include "design/robust/exchange.h"
 #include "design/silent_reporter.h"
 #include "design/stop_request.h"
+#include "design/threads/design_threads.h"
 #include "design_examples.h"
 #include "recording_reporter.h"
 #include "robust_designs.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "design/specified/error_path.h"
+#include "design/numerics/error_path.h"
 #include "design/robust/grid.h"
 #include "design/robust/kernel.h"
 #include "design/robust/reference.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "design/robust/certificate.h"
 #include "design/design_failure.h"
 #include "design/general_from_settings.h"
-#include "design/specified/run_exchange.h"
+#include "design/robust/certificate.h"
 #include "design/run_method.h"
+#include "design/specified/run_exchange.h"
 #include "design/stop_request.h"
 #include "design_examples.h"
 #include "recording_reporter.h"

@@ -14,8 +14,8 @@
 #include "analysis/direct_sum.h"
 #include "analysis/length_estimate.h"
 #include "design/design_failure.h"
-#include "design/specified/run_exchange.h"
 #include "design/silent_reporter.h"
+#include "design/specified/run_exchange.h"
 #include "zarni/zarni.h"
 
 namespace zarni {

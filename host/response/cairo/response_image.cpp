@@ -14,8 +14,8 @@
 #include "analysis/figures.h"
 #include "analysis/frequency_response.h"
 #include "design/numerics/math_constants.h"
-#include "design/sample_rate_units.h"
 #include "design/numerics/sincos.h"
+#include "design/sample_rate_units.h"
 
 namespace zarni::host {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "design/specified/adjust_grid.h"
-#include "design/threads/design_threads.h"
+#include "design/differentiator_weighting.h"
+#include "design/numerics/tap_amplitude.h"
 #include "design/robust/grid.h"
 #include "design/robust/validity.h"
 #include "design/robust/work_bound.h"
-#include "design/numerics/tap_amplitude.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::design {
 

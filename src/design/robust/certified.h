@@ -2,10 +2,10 @@
 
 #include <span>
 
-#include "design/robust/certificate.h"
 #include "design/design_reporter.h"
 #include "design/exchange_result.h"
 #include "design/general_design.h"
+#include "design/robust/certificate.h"
 
 namespace zarni::design {
 

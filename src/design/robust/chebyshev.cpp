@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "design/numerics/math_constants.h"
-#include "design/robust/sampling.h"
 #include "design/numerics/sincos.h"
+#include "design/robust/sampling.h"
 
 namespace zarni::design {
 

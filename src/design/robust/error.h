@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "design/threads/design_threads.h"
 #include "design/robust/kernel.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::design {
 

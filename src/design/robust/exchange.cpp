@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "design/robust/certificate.h"
-#include "design/threads/design_threads.h"
 #include "design/failure_texts.h"
+#include "design/numerics/tap_factor.h"
+#include "design/robust/certificate.h"
 #include "design/robust/chebyshev.h"
 #include "design/robust/convergence.h"
 #include "design/robust/error.h"
@@ -23,7 +23,7 @@
 #include "design/robust/work_bound.h"
 #include "design/show_iteration.h"
 #include "design/stop_request.h"
-#include "design/numerics/tap_factor.h"
+#include "design/threads/design_threads.h"
 #include "design/work_bound.h"
 
 namespace zarni::design {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "design/specified/adjust_grid.h"
 #include "design/band_points.h"
+#include "design/differentiator_weighting.h"
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos.h"
 

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "design/specified/error_path.h"
+#include "design/numerics/error_path.h"
 #include "design/robust/first_form.h"
 #include "design/robust/grid.h"
 #include "design/robust/kernel.h"
@@ -55,12 +55,14 @@ std::int32_t RobustKernelScalar(const RobustErrorInputs& in, std::int32_t begin,
 }
 
 RobustKernel SelectedRobustKernel() {
-    const ErrorKernel kernel = SelectedErrorKernel();
-    if (kernel == ErrorKernelAvx512 || kernel == ErrorKernelAvx2) {
-        return RobustKernelAvx2;
-    }
-    if (kernel == ErrorKernelScalar) {
-        return RobustKernelScalar;
+    switch (SelectedErrorPath()) {
+        case ErrorPath::kAvx512:
+        case ErrorPath::kAvx2:
+            return RobustKernelAvx2;
+        case ErrorPath::kScalar:
+            return RobustKernelScalar;
+        case ErrorPath::kSse2:
+            break;
     }
     return RobustKernelSse2;
 }

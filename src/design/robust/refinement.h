@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <span>
 
-#include "design/threads/design_threads.h"
 #include "design/general_design.h"
 #include "design/robust/grid.h"
 #include "design/robust/weights.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::design {
 

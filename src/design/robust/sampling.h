@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "design/threads/design_threads.h"
 #include "design/robust/weights.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::design {
 

@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "design/threads/design_threads.h"
 #include "design/robust/grid.h"
 #include "design/robust/kernel.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::design {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "design/specified/workspace.h"
+#include "design/work_bound.h"
 
 namespace zarni::design {
 

@@ -3,12 +3,10 @@
 #include <cstdint>
 
 #include "design/derive_case.h"
+#include "design/differentiator_weighting.h"
 #include "design/specified/workspace.h"
 
 namespace zarni::design {
-
-// The differentiator weighting: desired values up to this keep their weight.
-inline constexpr double kDifferentiatorStopLevel = 0.0001;
 
 // Reshapes the grid for the case of the design: the differentiator weighting (weight divided by
 // the frequency where the desired value exceeds 0.0001), then desired / Q(f) and Q(f) * weight with

@@ -31,4 +31,7 @@ std::int32_t ErrorKernelAvx2(const ErrorInputs& in, std::int32_t begin, std::int
 // Only on a CPU and system with AVX-512F and AVX2; the last points go to the AVX2 kernel.
 std::int32_t ErrorKernelAvx512(const ErrorInputs& in, std::int32_t begin, std::int32_t end);
 
+// The kernel of the selected error path (numerics/error_path.h), forced paths included.
+ErrorKernel SelectedErrorKernel();
+
 }  // namespace zarni::design

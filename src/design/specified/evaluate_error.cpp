@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "design/design_failure.h"
-#include "design/specified/error_path.h"
 #include "design/failure_texts.h"
+#include "design/numerics/error_path.h"
+#include "design/specified/error_kernel.h"
 
 namespace zarni::design {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "design/design_reporter.h"
-#include "design/threads/design_threads.h"
 #include "design/specified/workspace.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::design {
 

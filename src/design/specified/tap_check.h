@@ -3,8 +3,8 @@
 #include <span>
 
 #include "design/derive_case.h"
-#include "design/threads/design_threads.h"
 #include "design/specified/workspace.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::design {
 

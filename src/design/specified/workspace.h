@@ -4,13 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace zarni::design {
+#include "design/work_bound.h"
 
-// Upper bound on the work arrays of one design. Far above any design that finishes in reasonable
-// time (a 1023-tap filter at density 16 needs under 2 MB), far below what makes a 32-bit process
-// run out of address space. A design above it fails as an exhausted resource before any array is
-// sized. It also keeps every grid index within 32 bits.
-inline constexpr std::uint64_t kMaxWorkspaceBytes = std::uint64_t{384} << 20;
+namespace zarni::design {
 
 // Prepare gives back an array's storage when it holds more than this many times the elements the
 // design needs, and more than kKeptBytes: one huge design does not keep its memory for the next.

@@ -1,4 +1,4 @@
-#include "design/specified/error_path.h"
+#include "design/numerics/error_path.h"
 
 #include <atomic>
 
@@ -8,20 +8,6 @@ namespace {
 
 constexpr int kNotForced = -1;
 std::atomic<int> forcedPath{kNotForced};
-
-ErrorKernel KernelOf(ErrorPath path) {
-    switch (path) {
-        case ErrorPath::kScalar:
-            return ErrorKernelScalar;
-        case ErrorPath::kSse2:
-            return ErrorKernelSse2;
-        case ErrorPath::kAvx2:
-            return ErrorKernelAvx2;
-        case ErrorPath::kAvx512:
-            return ErrorKernelAvx512;
-    }
-    return ErrorKernelScalar;
-}
 
 }  // namespace
 
@@ -42,14 +28,14 @@ bool ErrorPathSupported(ErrorPath path) {
     return false;
 }
 
-ErrorKernel SelectedErrorKernel() {
+ErrorPath SelectedErrorPath() {
     const int forced = forcedPath.load(std::memory_order_relaxed);
     if (forced != kNotForced) {
-        return KernelOf(static_cast<ErrorPath>(forced));
+        return static_cast<ErrorPath>(forced);
     }
-    static const ErrorKernel widest = ErrorPathSupported(ErrorPath::kAvx512) ? ErrorKernelAvx512
-                                      : ErrorPathSupported(ErrorPath::kAvx2) ? ErrorKernelAvx2
-                                                                             : ErrorKernelSse2;
+    static const ErrorPath widest = ErrorPathSupported(ErrorPath::kAvx512) ? ErrorPath::kAvx512
+                                    : ErrorPathSupported(ErrorPath::kAvx2) ? ErrorPath::kAvx2
+                                                                           : ErrorPath::kSse2;
     return widest;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "design/specified/error_kernel.h"
-
 namespace zarni::design {
 
 // The instruction set of the error evaluation. Every path gives the same bits.
@@ -11,7 +9,7 @@ enum class ErrorPath { kScalar, kSse2, kAvx2, kAvx512 };
 bool ErrorPathSupported(ErrorPath path);
 
 // The widest supported path, unless a path was forced.
-ErrorKernel SelectedErrorKernel();
+ErrorPath SelectedErrorPath();
 
 // For tests and benchmarks: every later evaluation uses `path`, which must be supported.
 void ForceErrorPath(ErrorPath path);
