@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "design/differentiator_weighting.h"
+#include "design/band_values.h"
 #include "design/numerics/tap_amplitude.h"
 #include "design/robust/grid.h"
 #include "design/robust/validity.h"
@@ -44,25 +44,10 @@ bool ErrorBlock(void* context, std::int32_t block) {
                            static_cast<std::size_t>(end - begin));
     double zero = 0.0;
     for (std::int32_t i = begin; i < end; ++i) {
-        const GeneralBand& g = ev.design->bands[static_cast<std::size_t>(ev.band[i])];
-        const double f = ev.freq[i];
-        double d = g.desired;
-        double w = g.weight;
-        switch (ev.design->form) {
-            case BandForm::kConstant:
-                break;
-            case BandForm::kDialogDifferentiator:
-                if (g.desired > kDifferentiatorStopLevel) {
-                    w = w / f;
-                }
-                break;
-            case BandForm::kDifferentiator:
-                d = d * f;
-                if (g.desired > 0.0) {
-                    w = w / f;
-                }
-                break;
-        }
+        const BandValues v =
+            BandValuesAt(*ev.design, static_cast<std::size_t>(ev.band[i]), ev.freq[i]);
+        const double d = v.desired;
+        const double w = v.weight;
         ev.error[i] = (d - ev.error[i]) * w;
         zero = std::max(zero, std::fabs(d * w));
     }
@@ -150,7 +135,9 @@ Certificate CertifyTaps(std::span<const double> taps, const GeneralDesign& desig
         Evaluation ev{&amplitude,  &design,      freq.data(),
                       band.data(), error.data(), zeroFilterError.data(),
                       count};
-        DesignThreads threads(ThreadsFor(terms, kThreadedTerms, kTermsPerThread));
+        // A caller's function runs on the designing thread alone.
+        DesignThreads threads(
+            HasFunctionCurve(design) ? 1 : ThreadsFor(terms, kThreadedTerms, kTermsPerThread));
         RunBlocks(&threads, blocks, ErrorBlock, &ev);
         const double zeroError = *std::max_element(zeroFilterError.begin(), zeroFilterError.end());
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/band_values.h"
 #include "design/failure_texts.h"
 #include "design/numerics/tap_factor.h"
 #include "design/robust/certificate.h"
@@ -395,8 +396,8 @@ ShorterReference HalfReference(const GeneralDesign& design, const RobustCase& c,
 // the ripples of its round-off there.
 std::optional<double> OneTapValue(const GeneralDesign& design) {
     const double value = design.bands.front().desired;
-    for (const GeneralBand& band : design.bands) {
-        if (band.desired != value) {
+    for (std::size_t b = 0; b < design.bands.size(); ++b) {
+        if (design.bands[b].desired != value || BandVaries(design, b)) {
             return std::nullopt;
         }
     }
