@@ -164,7 +164,7 @@ py::dict SearchLength(const std::vector<double>& edges, const std::vector<double
     d["numtaps"] = search.settings.taps;
     std::vector<double> weights;
     for (const zarni::Band& band : search.settings.bands) {
-        weights.push_back(band.weight);
+        weights.push_back(band.weight.constant());
     }
     d["weight"] = Array(weights);
     d["design"] = ResultDict(search.design);

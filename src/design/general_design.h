@@ -24,7 +24,8 @@ struct GeneralBand {
     double weight = 1.0;   // weight of the error, finite and > 0
 };
 
-// Where set, the value across a band in place of its desired value or weight (BandValuesAt).
+// Where set, the value across a band in place of its desired value or weight (BandValuesAt); the
+// constant it replaces still meets its rule.
 struct BandCurves {
     std::shared_ptr<const BandCurve> desired;
     std::shared_ptr<const BandCurve> weight;

@@ -38,11 +38,10 @@ EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, dou
     return result;
 }
 
-}  // namespace
-
-EngineDesign DesignLocked(const FilterDesign& design) {
+// DesignLocked with the functions' faults kept in calls.
+EngineDesign DesignChecked(const FilterDesign& design, CurveCalls& calls) {
     const std::optional<design::DesignSettings> settings = SettingsFor(design);
-    const design::GeneralDesign general = GeneralFor(design);
+    const design::GeneralDesign general = GeneralFor(design, &calls);
     if (design.method == Method::kSpecified) {
         if (!settings) {
             throw DesignError("method",
@@ -67,6 +66,15 @@ EngineDesign DesignLocked(const FilterDesign& design) {
     EngineDesign robust = Measured(std::move(robustRun), general, design.sampleRate, design.report);
     robust.published.fellBack = true;
     return robust;
+}
+
+}  // namespace
+
+EngineDesign DesignLocked(const FilterDesign& design) {
+    CurveCalls calls;
+    EngineDesign result = DesignChecked(design, calls);
+    calls.Rethrow();
+    return result;
 }
 
 DesignResult Publish(EngineDesign engine, const FilterDesign& design) {

@@ -34,6 +34,33 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
+// A band value at f (in the unit of the rate), computed here by its definition.
+double ValueAt(const BandValue& v, const Band& band, double f) {
+    switch (v.kind()) {
+        case BandValue::Kind::kConstant:
+            return v.constant();
+        case BandValue::Kind::kSlope:
+            return v.atLower() +
+                   (v.atUpper() - v.atLower()) * (f - band.lower) / (band.upper - band.lower);
+        case BandValue::Kind::kPoints: {
+            const std::vector<double>& x = v.frequencies();
+            const std::vector<double>& y = v.values();
+            double value = f <= x.front() ? y.front() : y.back();
+            for (std::size_t k = 1; k < x.size(); ++k) {
+                if (f > x[k - 1] && f < x[k]) {
+                    value = y[k - 1] + (y[k] - y[k - 1]) * (f - x[k - 1]) / (x[k] - x[k - 1]);
+                } else if (f == x[k]) {
+                    value = y[k];
+                }
+            }
+            return v.scale() == BandValue::Scale::kDecibels ? std::pow(10.0, value / 20) : value;
+        }
+        case BandValue::Kind::kFunction:
+            break;
+    }
+    return v.function()(f);
+}
+
 // The largest weighted error of taps in the engine's sign, by direct sums on a grid of its own.
 double DirectWeightedError(const std::vector<double>& taps, const FilterDesign& d) {
     const bool symmetric = d.type == FilterType::kBandpass;
@@ -43,9 +70,15 @@ double DirectWeightedError(const std::vector<double>& taps, const FilterDesign& 
         const double upper = band.upper / d.sampleRate;
         for (int i = 0; i <= 2000; ++i) {
             const double f = lower + (upper - lower) * i / 2000;
-            const bool slope = d.type == FilterType::kDifferentiator && band.desired > 0;
-            const double wanted = slope ? band.desired * f : band.desired;
-            const double weight = slope ? band.weight / f : band.weight;
+            const bool constant = band.desired.kind() == BandValue::Kind::kConstant;
+            const bool slope =
+                d.type == FilterType::kDifferentiator && constant && band.desired.constant() > 0;
+            const double hz = f * d.sampleRate;
+            const double wanted =
+                slope ? band.desired.constant() * f : ValueAt(band.desired, band, hz);
+            const double given = ValueAt(band.weight, band, hz);
+            const bool perFrequency = slope && band.weight.kind() == BandValue::Kind::kConstant;
+            const double weight = perFrequency ? given / f : given;
             const double a = static_cast<double>(DirectAmplitude(taps, symmetric, f));
             largest = std::max(largest, std::fabs(weight * (wanted - a)));
         }
@@ -151,8 +184,8 @@ TEST(Library, SpecifiedDesignsAreThePlugInExchangesBits) {
         for (std::size_t b = 0; b < d.bands.size(); ++b) {
             run.edges[2 * b] = d.bands[b].lower / d.sampleRate;
             run.edges[2 * b + 1] = d.bands[b].upper / d.sampleRate;
-            run.desired[b] = d.bands[b].desired;
-            run.weights[b] = d.bands[b].weight;
+            run.desired[b] = d.bands[b].desired.constant();
+            run.weights[b] = d.bands[b].weight.constant();
         }
         std::vector<double> taps(static_cast<std::size_t>(d.taps));
         design::SilentReporter reporter;
@@ -337,6 +370,155 @@ TEST(Library, LengthEstimateAndSearch) {
     EXPECT_THROW(SearchLength(differentiator, figures), DesignError);
     EXPECT_THROW(EstimateLength(d, {0.05}), DesignError);
 }
+
+namespace curves {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// 1 / the droop of a 4-stage CIC decimating by 5, at f of the decimated rate.
+double InverseCicDroop(double f) {
+    if (f == 0) {
+        return 1;
+    }
+    const double ratio = std::sin(kPi * f) / (5 * std::sin(kPi * f / 5));
+    return 1 / std::pow(ratio, 4);
+}
+
+struct Varying {
+    const char* name;
+    FilterDesign design;
+};
+
+std::vector<Varying> VaryingDesigns() {
+    FilterDesign cic;
+    cic.taps = 53;
+    cic.bands = {{0, 0.5 * 0.8 / 3, BandValue::Function(InverseCicDroop), 1},
+                 {0.5 * 1.2 / 3, 0.5, 0, 1}};
+    FilterDesign rising = LowPass(67, 0.1, 0.15);
+    rising.bands[1].weight = BandValue::Slope(10, 10 * 0.5 / 0.15);
+    FilterDesign differentiator;
+    differentiator.taps = 43;
+    differentiator.type = FilterType::kDifferentiator;
+    differentiator.bands = {{0, 0.45, BandValue::Slope(0, 0.45), 1}};
+    FilterDesign tilt = LowPass(45, 0.2, 0.28);
+    tilt.sampleRate = 48000;
+    tilt.bands = {
+        {0, 9600, BandValue::Points({0, 4000, 9600}, {0, -2, -6}, BandValue::Scale::kDecibels),
+         BandValue::Points({0, 9600}, {1, 3})},
+        {13440, 24000, 0, 1}};
+    return {{"CIC compensator", cic},
+            {"weight rising with f", rising},
+            {"true differentiator", differentiator},
+            {"tilt in dB", tilt}};
+}
+
+// Each design is level on the robust path, and its taps, measured here on their own grid against
+// the curves computed here, are equiripple at the level the exchange reports.
+TEST(LibraryCurves, VaryingBandsAreMetOnTheirCurves) {
+    for (const Varying& v : VaryingDesigns()) {
+        const DesignResult r = Design(v.design);
+        ASSERT_EQ(r.outcome, Outcome::kLevel) << v.name << ": " << r.text;
+        EXPECT_EQ(r.path, Method::kRobust) << v.name;
+        std::vector<double> engine = r.taps;
+        if (v.design.type == FilterType::kDifferentiator) {
+            for (double& t : engine) {
+                t = -t;
+            }
+        }
+        const double direct = DirectWeightedError(engine, v.design);
+        EXPECT_LE(direct, r.deviation * 1.05) << v.name;
+        EXPECT_GE(direct, r.deviation * 0.999) << v.name;
+        EXPECT_NEAR(r.largestWeightedError, direct, 0.01 * direct) << v.name;
+        ASSERT_EQ(r.bands.size(), v.design.bands.size()) << v.name;
+        EXPECT_TRUE(r.bands[0].passBand) << v.name;
+    }
+}
+
+TEST(LibraryCurves, ConstantsWrittenAsCurvesGiveTheConstantsBits) {
+    FilterDesign constant = LowPass(31, 0.2, 0.3);
+    constant.method = Method::kRobust;
+    constant.bands[1].weight = 2;
+    const DesignResult reference = Design(constant);
+    ASSERT_EQ(reference.outcome, Outcome::kLevel);
+    const BandValue forms[] = {BandValue::Slope(2, 2), BandValue::Points({0.3}, {2}),
+                               BandValue::Function([](double) { return 2.0; })};
+    for (const BandValue& form : forms) {
+        FilterDesign d = constant;
+        d.bands[1].weight = form;
+        EXPECT_TRUE(SameBits(Design(d).taps, reference.taps)) << static_cast<int>(form.kind());
+    }
+}
+
+// The antisymmetric types take a desired slope alike; only the sign of their ideal differs.
+TEST(LibraryCurves, DesiredSlopeOnEitherAntisymmetricType) {
+    FilterDesign d;
+    d.taps = 43;
+    d.type = FilterType::kDifferentiator;
+    d.bands = {{0, 0.45, BandValue::Slope(0, 0.45), 1}};
+    const DesignResult differentiator = Design(d);
+    EXPECT_NEAR(ImaginaryResponse(differentiator.taps, 0.2), 0.2, differentiator.deviation * 1.05);
+    d.type = FilterType::kHilbert;
+    const DesignResult hilbert = Design(d);
+    ASSERT_EQ(hilbert.taps.size(), differentiator.taps.size());
+    for (std::size_t n = 0; n < hilbert.taps.size(); ++n) {
+        EXPECT_EQ(hilbert.taps[n], -differentiator.taps[n]);
+    }
+}
+
+struct CurveRefusal {
+    const char* name;
+    Band band;  // replaces the low-pass's second band
+    const char* field;
+    const char* says;  // part of the rule
+};
+
+TEST(LibraryCurves, RefusesBadValuesByBandAndRule) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto stop = [](BandValue desired, BandValue weight) {
+        return Band{0.3, 0.5, std::move(desired), std::move(weight)};
+    };
+    const CurveRefusal refusals[] = {
+        {"slope end not a number", stop(BandValue::Slope(0, nan), 1), "desired", "band 2"},
+        {"weight slope below 0", stop(0, BandValue::Slope(1, -1)), "weight", "above 0"},
+        {"points not rising", stop(BandValue::Points({0.3, 0.4, 0.4}, {0, 0, 0}), 1), "desired",
+         "point 3"},
+        {"points beyond half the rate", stop(BandValue::Points({0.3, 0.6}, {0, 0}), 1), "desired",
+         "point 2"},
+        {"points without values", stop(BandValue::Points({0.3, 0.4}, {0}), 1), "desired",
+         "one value per frequency"},
+        {"weight point 0", stop(0, BandValue::Points({0.3, 0.4}, {1, 0})), "weight", "point 2"},
+        {"empty function", stop(BandValue::Function({}), 1), "desired", "empty"},
+        {"function gives NaN",
+         stop(BandValue::Function([](double f) { return f > 0.4 ? nan : 0; }), 1), "desired",
+         "band 2's desired value function gives nan at 0.4"},
+        {"function gives a negative weight",
+         stop(0, BandValue::Function([](double f) { return 1 - 3 * f; })), "weight",
+         "band 2's weight function gives -"},
+    };
+    for (const CurveRefusal& r : refusals) {
+        FilterDesign d = LowPass(31, 0.2, 0.3);
+        d.bands[1] = r.band;
+        try {
+            Design(d);
+            ADD_FAILURE() << r.name << ": not refused";
+        } catch (const DesignError& error) {
+            EXPECT_EQ(error.field(), r.field) << r.name << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(r.says), std::string::npos)
+                << r.name << ": " << error.what();
+        }
+    }
+    FilterDesign specified = LowPass(31, 0.2, 0.5 - 0.2);
+    specified.method = Method::kSpecified;
+    specified.bands[0].desired = BandValue::Slope(1, 2);
+    EXPECT_THROW(Design(specified), DesignError);
+    // A function's own exception leaves Design as it was thrown.
+    FilterDesign throwing = LowPass(31, 0.2, 0.3);
+    throwing.bands[0].desired =
+        BandValue::Function([](double) -> double { throw std::domain_error("no value"); });
+    EXPECT_THROW(Design(throwing), std::domain_error);
+}
+
+}  // namespace curves
 
 }  // namespace
 }  // namespace zarni
