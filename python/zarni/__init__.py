@@ -148,6 +148,55 @@ def _sample_rate(fs, Hz):
         raise ValueError("fs: must be a number") from e
 
 
+_VALUE_FORMS = ("a number, a pair (the values at the band's lower and upper edge), an array of "
+                "(f, value) rows or a callable of f")
+
+
+def _band_value(name, band, value, db):
+    """One band's value as the module takes it: (kind, a, b, frequencies, values, db, function)."""
+    if callable(value):
+        return (3, 0.0, 0.0, [], [], False, value)
+    try:
+        array = np.asarray(value, dtype=float)
+    except (TypeError, ValueError) as e:
+        raise ValueError(f"{name}: band {band + 1} must be {_VALUE_FORMS}") from e
+    if array.ndim == 0:
+        return (0, float(array), 0.0, [], [], False, None)
+    if array.shape == (2,):
+        return (1, float(array[0]), float(array[1]), [], [], False, None)
+    if array.ndim == 2 and array.shape[1] == 2:
+        return (2, 0.0, 0.0, [float(f) for f in array[:, 0]], [float(v) for v in array[:, 1]],
+                bool(db), None)
+    raise ValueError(f"{name}: band {band + 1} must be {_VALUE_FORMS}, not an array of shape "
+                     f"{array.shape}")
+
+
+def _band_values(name, values, db):
+    if callable(values) or isinstance(values, (str, bytes)):
+        raise ValueError(f"{name}: must be a sequence with one value per band")
+    try:
+        items = list(values)
+    except TypeError as e:
+        raise ValueError(f"{name}: must be a sequence with one value per band") from e
+    return [_band_value(name, b, v, db) for b, v in enumerate(items)]
+
+
+def _varying_bands(bands, desired, weight, desired_db, weight_db):
+    edges = _vector("bands", bands)
+    gains = _band_values("desired", desired, desired_db)
+    if len(edges) % 2 != 0:
+        raise ValueError(f"bands: must hold two edges per band, an even count (got {len(edges)})")
+    if len(gains) != len(edges) // 2:
+        raise ValueError(f"desired: one value per band is needed: {len(edges) // 2} bands, "
+                         f"{len(gains)} values")
+    weights = ([_band_value("weight", b, 1.0, False) for b in range(len(gains))] if weight is None
+               else _band_values("weight", weight, weight_db))
+    if len(weights) != len(gains):
+        raise ValueError(f"weight: one weight per band is needed: {len(gains)} bands, "
+                         f"{len(weights)} weights")
+    return edges, gains, weights
+
+
 def _bands(bands, desired, weight):
     edges = _vector("bands", bands)
     gains = _vector("desired", desired)
@@ -170,8 +219,20 @@ def _result(d):
 
 
 def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50, grid_density=16,
-           fs=None, method="auto", hilbert_sign="ideal", report=True, Hz=None):
+           fs=None, method="auto", hilbert_sign="ideal", report=True, Hz=None, desired_db=False,
+           weight_db=False):
     """Designs an equiripple linear-phase FIR filter and returns the whole DesignResult.
+
+    Each band's ``desired`` and ``weight`` is a number (constant across the band), a pair (the
+    values at its lower and upper edge, joined by a straight line), an array of (f, value) rows
+    with f rising (joined by straight lines, the end values beyond them; in dB, 20 log10 of the
+    amplitude, with ``desired_db`` or ``weight_db``), or a callable of f, called where the exchange
+    and the report need it. f is in the unit of ``fs``. Bands that vary are designed by the robust
+    exchange; for ``'differentiator'`` a number is the slope (desired * f, weight / f) and a value
+    that varies is the amplitude or weight itself: ``desired=[(0, 0.45)]`` over ``[0, 0.45]`` is
+    the true differentiator with a constant weight. A callable that returns a value that is not a
+    finite number (or, for a weight, not above 0) raises ValueError naming the band and f; its
+    own exception leaves as it was raised. The report measures against the varying values.
 
     Arguments as ``remez``; ``maxiter`` defaults to the plug-in's 50. ``method``: ``'auto'`` (the
     plug-in's exchange where the plug-in could hold the design and it ends level, else the robust
@@ -181,7 +242,7 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
     certificate end ``'broken'``). ``report=False`` leaves out the per-band report. Invalid arguments raise ValueError naming the argument and the rule; a
     failed exchange returns outcome ``'failed'``.
     """
-    edges, gains, weights = _bands(bands, desired, weight)
+    edges, gains, weights = _varying_bands(bands, desired, weight, desired_db, weight_db)
     return _result(_zarni.design(
         _integer("numtaps", numtaps), edges, gains, weights, _choice("type", type, _TYPES),
         _sample_rate(fs, Hz), _integer("grid_density", grid_density),
@@ -190,20 +251,23 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
 
 
 def remez(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=25, grid_density=16,
-          fs=None, Hz=None, method="auto", hilbert_sign="ideal"):
+          fs=None, Hz=None, method="auto", hilbert_sign="ideal", desired_db=False,
+          weight_db=False):
     """The minimax optimal filter, with the arguments and meanings of scipy.signal.remez.
 
     Returns the taps as a numpy array. ``bands`` are the edges in the unit of ``fs`` (default
     1, edges then up to 0.5), two per band; ``desired`` and ``weight`` one per band; ``type`` is
     ``'bandpass'``, ``'differentiator'`` (desired * f, weight / f) or ``'hilbert'``. Beyond
-    scipy: ``method`` and ``hilbert_sign`` as in ``design``; the Hilbert transformer has the ideal
+    scipy: ``method``, ``hilbert_sign``, bands that vary, ``desired_db`` and ``weight_db`` as in
+    ``design``; the Hilbert transformer has the ideal
     sign -j sgn(w) unless ``hilbert_sign='scipy'``. ``Hz`` is scipy's deprecated name of ``fs``.
     A design that is not level within ``maxiter`` iterations is returned with a RuntimeWarning,
     as scipy returns it; a failed exchange raises ValueError.
     """
     result = design(numtaps, bands, desired, weight=weight, type=type, maxiter=maxiter,
                     grid_density=grid_density, fs=_sample_rate(fs, Hz), method=method,
-                    hilbert_sign=hilbert_sign, report=False)
+                    hilbert_sign=hilbert_sign, report=False, desired_db=desired_db,
+                    weight_db=weight_db)
     if result.outcome == "failed":
         raise ValueError(f"the exchange failed: {result.text}")
     if result.outcome != "level":
