@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -172,6 +173,48 @@ class DesignError : public std::invalid_argument {
 // outcome kFailed with its text. Designs run one at a time in the process; callers on several
 // threads wait for each other.
 DesignResult Design(const FilterDesign& design);
+
+// A target curve read from text: (frequency, gain) points for a band's desired value or weight.
+struct CurveTable {
+    std::vector<double> frequencies;  // in the unit of the rate, rising, 0 to sampleRate / 2
+    std::vector<double> values;       // gains, finite, as scale says
+    BandValue::Scale scale = BandValue::Scale::kLinear;
+    std::vector<std::int64_t> lines;  // the line each point came from, from 1
+
+    BandValue Value() const { return BandValue::Points(frequencies, values, scale); }
+};
+
+// How the gains of a curve are given.
+enum class CurveGains : std::int32_t {
+    kFromHeader = 0,  // as the header line says: "dB" in it for dB, "lin" or "gain" for linear
+    kLinear = 1,
+    kDecibels = 2,
+};
+
+// Text that is no curve. what() is "line N: rule" (line 0 for a file that cannot be read).
+class CurveError : public std::runtime_error {
+  public:
+    CurveError(std::int64_t line, const std::string& rule);
+    std::int64_t line() const noexcept { return line_; }
+    const std::string& rule() const noexcept { return rule_; }
+
+  private:
+    std::int64_t line_;
+    std::string rule_;
+};
+
+// Reads a curve: one point per line, frequency then gain, separated by a comma, a semicolon, tabs
+// or spaces (further columns, such as a phase, are ignored); empty lines and lines from '#' are
+// skipped; one header line of words may come before the first point. gains other than
+// kFromHeader overrides the header. Throws CurveError for no points, a field that is not a
+// number, a line with one field, a value that is not finite, a frequency not above the one
+// before, below 0 or above sampleRate / 2, or gains whose unit neither the header nor gains says.
+CurveTable ReadCurve(std::istream& text, double sampleRate,
+                     CurveGains gains = CurveGains::kFromHeader);
+
+// ReadCurve of a file.
+CurveTable ReadCurveFile(const std::string& path, double sampleRate,
+                         CurveGains gains = CurveGains::kFromHeader);
 
 // The shortest length the bands may need to meet figuresDb: one figure per band, the pass-band
 // ripple allowed (peak to peak, dB) for a band with a desired value other than 0, the attenuation

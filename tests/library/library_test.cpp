@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -516,6 +517,57 @@ TEST(LibraryCurves, RefusesBadValuesByBandAndRule) {
     throwing.bands[0].desired =
         BandValue::Function([](double) -> double { throw std::domain_error("no value"); });
     EXPECT_THROW(Design(throwing), std::domain_error);
+}
+
+struct CurveText {
+    const char* name;
+    const char* text;
+    std::int64_t line;  // of the refusal, or 0 for a curve
+    const char* says;
+};
+
+TEST(LibraryCurves, ReadsCurvesAndRefusesBadOnesByLine) {
+    const CurveText cases[] = {
+        {"csv with header", "Hz,dB\n0,0\n1000,-3.5\n20000,-12\n", 0, ""},
+        {"spaces, comments, CRLF, a phase column",
+         "\xEF\xBB\xBF# measured\r\nfrequency gain_db phase\r\n\r\n20  1.5  -10\r\n"
+         "20000\t-2\t30\r\n",
+         0, ""},
+        {"linear by header", "freq;linear\n0;1\n22050;0.5\n", 0, ""},
+        {"empty", "", 0, "no (frequency, gain) numbers"},
+        {"header only", "Hz,dB\n# nothing\n", 2, "no (frequency, gain) numbers"},
+        {"no unit", "0 1\n100 2\n", 1, "no header says"},
+        {"unit not in header", "f,level\n0,1\n", 1, "neither dB nor linear"},
+        {"words after points", "Hz,dB\n0,0\nthousand,1\n", 3, "'thousand' is not a frequency"},
+        {"gain not a number", "Hz,dB\n0,0\n10,loud\n", 3, "'loud' is not a gain"},
+        {"one column", "Hz,dB\n0,0\n10\n", 3, "a frequency and a gain"},
+        {"not rising", "Hz,dB\n0,0\n100,1\n100,2\n", 4, "does not rise above 100 (line 3)"},
+        {"beyond Nyquist", "Hz,dB\n0,0\n22051,1\n", 3, "above half the rate (22050)"},
+        {"NaN", "Hz,dB\n0,nan\n", 2, "finite"},
+        {"negative frequency", "Hz,dB\n-1,0\n", 2, "below 0"},
+    };
+    for (const CurveText& c : cases) {
+        std::istringstream in(c.text);
+        try {
+            const CurveTable table = ReadCurve(in, 44100);
+            EXPECT_EQ(c.line, 0) << c.name << ": read";
+            EXPECT_EQ(table.frequencies.size(), table.values.size()) << c.name;
+            EXPECT_GE(table.frequencies.size(), 2u) << c.name;
+        } catch (const CurveError& error) {
+            EXPECT_EQ(error.line(), c.line) << c.name << ": " << error.what();
+            EXPECT_NE(error.rule().find(c.says), std::string::npos)
+                << c.name << ": " << error.what();
+        }
+    }
+    std::istringstream in("20 1.5 -10\n20000 -2 30\n");
+    const CurveTable db = ReadCurve(in, 44100, CurveGains::kDecibels);
+    EXPECT_EQ(db.scale, BandValue::Scale::kDecibels);
+    EXPECT_EQ(db.frequencies, (std::vector<double>{20, 20000}));
+    EXPECT_EQ(db.values, (std::vector<double>{1.5, -2}));
+    EXPECT_EQ(db.lines, (std::vector<std::int64_t>{1, 2}));
+    std::istringstream linear("Hz,dB\n0,1\n");
+    EXPECT_EQ(ReadCurve(linear, 44100, CurveGains::kLinear).scale, BandValue::Scale::kLinear);
+    EXPECT_THROW(ReadCurveFile("/nonexistent/curve.csv", 44100), CurveError);
 }
 
 }  // namespace curves
