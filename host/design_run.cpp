@@ -80,6 +80,12 @@ void Tell(NativeWindow dialog, const DesignOutcome& outcome) {
     }
 }
 
+// Whether the search ended because its next length would be longer than the longest allowed.
+bool ReachedLongest(const zarni::analysis::LengthSearch& search, std::int32_t longest) {
+    return search.trials.empty() ? search.estimate.length > longest
+                                 : search.length + search.estimate.step > longest;
+}
+
 }  // namespace
 
 DesignOutcome Design(Instance& instance, NativeWindow dialog, bool quiet, bool talk) {
@@ -136,7 +142,10 @@ DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
         return Ending(kExitModuleFailed);
     }
     zarni::analysis::LengthSearchLimits limits;
-    limits.weightsFromFigures = start->settings.filterType == zarni::design::kFilterMultiband;
+    limits.longest = options.longest;
+    // Weights typed with --weights stay as typed; otherwise they follow from the figures.
+    limits.weightsFromFigures =
+        start->settings.filterType == zarni::design::kFilterMultiband && options.weights.empty();
     DesignOutcome last = Ending(kExitFailed);
     std::int32_t designed = 0;
     const auto enterLength = [&](const zarni::design::DesignSettings& trial) {
@@ -176,6 +185,17 @@ DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
     }
     std::fprintf(stderr, "estimate: %s\nlength: %s\n", search->estimate.reason.c_str(),
                  search->explanation.c_str());
+    if (!search->met && !last.stopped && ReachedLongest(*search, options.longest)) {
+        const std::string allow =
+            search->trials.empty()
+                ? "allow the estimate's " + std::to_string(search->estimate.length) +
+                      " with --longest " + std::to_string(search->estimate.length)
+                : std::string("allow longer ones with --longest N");
+        std::fprintf(stderr,
+                     "zarni-host: --order auto designs at most %d taps: %s, or relax --ripple or "
+                     "widen the transition bands\n",
+                     static_cast<int>(options.longest), allow.c_str());
+    }
     if (last.stopped) {
         return last;
     }
