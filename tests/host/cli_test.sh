@@ -141,6 +141,21 @@ expect describe_only 0 --describe
 lacks describe_only describe_only.err "status:"
 lacks describe_only describe_only.err "band 1"
 
+# Where the specified exchange fails, the progress says so in words and that the robust one takes
+# over; the run's end shows once.
+while IFS='|' read -r name words args; do
+    # shellcheck disable=SC2086
+    expect "fallback_$name" 0 $args
+    contains "fallback_$name" "fallback_$name.err" "zarni-host: the specified exchange failed $words"
+    contains "fallback_$name" "fallback_$name.err" "the robust exchange takes over"
+    [ "$(grep -c '^progress: 100%$' "fallback_$name.err")" -eq 1 ] ||
+        fail "fallback_$name: the end shown more than once"
+    contains "fallback_$name" "fallback_$name.err" "design: the robust exchange after the specified one failed"
+done <<'TABLE'
+too_few_extrema|before its first iteration ("S Error": the exchange found too few extrema)|--rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5
+not_level|at iteration 49 ("Results may be bad.": the exchange did not level the error|--type hilbert --bands 3 --order 255 --edges 0,882,2205,19845,21168,22050 --desired 0,1,0
+TABLE
+
 # The state of one run, loaded by the next without a design, gives the same taps and texts.
 expect reload 0 --rate 48000 --load-state state.bin --no-update --print --hex --save-state again.bin
 cmp -s every_option.out reload.out || { fail "reload: taps differ"; }
