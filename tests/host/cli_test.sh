@@ -102,6 +102,19 @@ lacks outcome_file_not_written outcome_file_not_written.err "path:"
 lacks outcome_odd_rate_nyquist outcome_odd_rate_nyquist.err "fixed at"
 contains outcome_even_length_pass_to_nyquist outcome_even_length_pass_to_nyquist.err \
     "missed by far: pass band 2"
+contains outcome_even_length_pass_to_nyquist outcome_even_length_pass_to_nyquist.err \
+    "desired 1  no pass band: the gain falls to 0"
+# The JSON's hertz are the values typed; a pass band without gain has no ripple figure.
+expect json_typed_hertz 3 --order 30 --edges 0,4000,6000,22050 --desired 0,1 --json
+python3 - json_typed_hertz.out <<'PY' || fail "json_typed_hertz"
+import json, sys
+text = open(sys.argv[1]).read()
+assert "6000.000000000001" not in text, "6000 Hz not as typed"
+d = json.loads(text)
+assert [(b["lowerHz"], b["upperHz"]) for b in d["settings"]["bands"]] == [(0, 4000), (6000, 22050)]
+passband = d["report"]["bands"][1]
+assert passband["gainVanishes"] is True and passband["rippleDb"] is None, passband
+PY
 [ "$(wc -l <taps.txt)" -eq 75 ] || fail "outcome_file_written: taps.txt"
 
 expect every_option 0 --rate 48000 --buffer 256 --order 41 --type multiband --bands 3 \
