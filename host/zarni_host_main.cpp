@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zarni-host: LoadEffect returned null\n");
         return kExitModuleFailed;
     }
+    // A module without the channel still designs; its report then lacks the engine's figures.
+    instance->OpenDesignChannel();
     const NativeWindow dialog = instance->Editor();
     if (dialog.handle == nullptr) {
         std::fprintf(stderr, "zarni-host: the instance has no dialog\n");
