@@ -117,7 +117,7 @@ TEST(RobustExchangeTest, SameBitsOnEveryPathAndThreadCount) {
         }
     }
     UnforceErrorPath();
-    LimitDesignThreads(kMaxDesignThreads);
+    LimitDesignThreads(kDefaultDesignThreads);
 }
 
 TEST(RobustExchangeTest, IterationLimit) {

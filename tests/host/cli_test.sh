@@ -75,6 +75,8 @@ decimals|the edge field would show it as|--edges 0,4000.123456789012345678901234
 ripple_count|--ripple 0.1: give one figure per band (2 bands)|--order auto --ripple 0.1
 format|--format takes text, hex, c, csv or json|--format yaml
 method|--method takes auto, specified or robust|--method fast
+threads|--threads takes a thread count, 1 to 16|--threads 0
+threads_many|--threads takes a thread count, 1 to 16|--threads 17
 type|--type takes multiband, differentiator or hilbert|--type lowpass
 unknown|unknown option --frobnicate|--frobnicate
 auto_alone|--order auto needs --ripple|--order auto
@@ -116,6 +118,13 @@ contains every_option every_option.out "0x"
 # --write-file takes its path only with "=": a word after it is the module.
 expect write_file_module 1 --write-file not-a-module.so
 contains write_file_module write_file_module.err "not-a-module.so"
+
+# However many threads the module's design uses, the taps are the same.
+for threads in 1 3; do
+    expect "threads_$threads" 0 --quiet --order 1023 --edges 0,1000,1100,22050 --desired 1,0 \
+        --print --hex --threads "$threads"
+done
+cmp -s threads_1.out threads_3.out || fail "threads: taps differ"
 
 # The state of one run, loaded by the next without a design, gives the same taps and texts.
 expect reload 0 --rate 48000 --load-state state.bin --no-update --print --hex --save-state again.bin
