@@ -103,7 +103,7 @@ zarni::FilterDesign MakeDesign(std::int32_t taps, const std::vector<double>& edg
                                const std::vector<zarni::BandValue>& desired,
                                const std::vector<zarni::BandValue>& weight, int type, double fs,
                                std::int32_t gridDensity, std::int32_t maxIterations, int method,
-                               int hilbertSign) {
+                               int hilbertSign, std::int32_t threads) {
     if (edges.size() != 2 * desired.size()) {
         throw zarni::DesignError("bands", "two edges per desired value are needed");
     }
@@ -121,6 +121,7 @@ zarni::FilterDesign MakeDesign(std::int32_t taps, const std::vector<double>& edg
     design.maxIterations = maxIterations;
     design.method = static_cast<zarni::Method>(method);
     design.hilbertSign = static_cast<zarni::HilbertSign>(hilbertSign);
+    design.threads = threads;
     return design;
 }
 
@@ -191,9 +192,11 @@ py::dict EstimateDict(const zarni::LengthEstimate& estimate) {
 
 py::dict Design(std::int32_t taps, const std::vector<double>& edges, const py::list& desired,
                 const py::list& weight, int type, double fs, std::int32_t gridDensity,
-                std::int32_t maxIterations, int method, int hilbertSign, bool report) {
-    zarni::FilterDesign design = MakeDesign(taps, edges, ValuesOf(desired), ValuesOf(weight), type,
-                                            fs, gridDensity, maxIterations, method, hilbertSign);
+                std::int32_t maxIterations, int method, int hilbertSign, bool report,
+                std::int32_t threads) {
+    zarni::FilterDesign design =
+        MakeDesign(taps, edges, ValuesOf(desired), ValuesOf(weight), type, fs, gridDensity,
+                   maxIterations, method, hilbertSign, threads);
     design.report = report;
     zarni::DesignResult result;
     {
@@ -207,7 +210,7 @@ py::dict EstimateLength(const std::vector<double>& edges, const std::vector<doub
                         const std::vector<double>& figures, int type, double fs) {
     const std::vector<double> weight(desired.size(), 1.0);
     const zarni::FilterDesign design =
-        MakeDesign(0, edges, Constants(desired), Constants(weight), type, fs, 16, 50, 0, 0);
+        MakeDesign(0, edges, Constants(desired), Constants(weight), type, fs, 16, 50, 0, 0, 0);
     return EstimateDict(zarni::EstimateLength(design, figures));
 }
 
@@ -215,10 +218,10 @@ py::dict SearchLength(const std::vector<double>& edges, const std::vector<double
                       const std::vector<double>& weight, const std::vector<double>& figures,
                       int type, double fs, std::int32_t gridDensity, std::int32_t maxIterations,
                       int method, int hilbertSign, bool weightsFromFigures, std::int32_t longest,
-                      std::int32_t maxTrials) {
+                      std::int32_t maxTrials, std::int32_t threads) {
     const zarni::FilterDesign design =
         MakeDesign(0, edges, Constants(desired), Constants(weight), type, fs, gridDensity,
-                   maxIterations, method, hilbertSign);
+                   maxIterations, method, hilbertSign, threads);
     zarni::LengthSearchResult search;
     {
         const py::gil_scoped_release release;
