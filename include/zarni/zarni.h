@@ -47,7 +47,10 @@ enum class Method : std::int32_t {
     kSpecified = 1,
     // The robust exchange alone. Its level taps are checked by their certificate (the weighted
     // error on a grid four times finer stays within 5 % of |delta| and alternates): taps that
-    // fail it end kBroken. The only exchange for bands whose desired value or weight varies.
+    // fail it end kBroken. The only exchange for bands whose desired value or weight varies. Its
+    // taps are the minimax optimum on the continuum of the bands, not only on its grid: the true
+    // peaks of the error join the grid until the largest weighted error on the continuum is
+    // within 1e-6 of |delta| (the specified exchange keeps the optimum of its grid).
     kRobust = 2,
 };
 
@@ -152,7 +155,7 @@ struct BandReport {
 struct DesignResult {
     std::vector<double> taps;     // N taps; empty when outcome is kFailed
     double deviation = 0.0;       // |delta| of the exchange's last interpolation
-    std::int32_t iterations = 0;  // exchange iterations run
+    std::int32_t iterations = 0;  // exchange iterations run (the robust refinement's included)
     Outcome outcome = Outcome::kFailed;
     std::string text;                   // the engine's status or failure text, "OK.." when level
     Method path = Method::kSpecified;   // the exchange that designed the taps
