@@ -28,4 +28,8 @@ inline constexpr double kContinuumLevel = 1e-9;
 // excess of the largest error over |delta| falls about as its square from round to round.
 inline constexpr std::int32_t kContinuumRounds = 8;
 
+// A round whose excess is not below this share of the last one's has met round-off (a deviation
+// of 1e-9 beside a gain of 1 leaves an excess of a few 1e-6): the refinement ends there.
+inline constexpr double kContinuumGain = 0.5;
+
 }  // namespace zarni::design

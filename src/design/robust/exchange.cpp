@@ -398,6 +398,7 @@ ShorterReference HalfReference(const GeneralDesign& design, const RobustCase& c,
 // top of maxIterations; a round that does not level leaves the design as the round before.
 LoopEnd RefineOnContinuum(Exchange& x, const GeneralDesign& design, const RobustCase& c,
                           LoopEnd end, DesignReporter& reporter, DesignThreads& threads) {
+    double lastExcess = HUGE_VAL;
     for (std::int32_t round = 0; round < kContinuumRounds; ++round) {
         SolveRobustInterpolation(x.grid, x.reference, x.interpolant, nullptr, &threads);
         if (EvaluateRobust(ErrorInputsOf(x), x.grid.Size(), nullptr, &threads) !=
@@ -408,9 +409,12 @@ LoopEnd RefineOnContinuum(Exchange& x, const GeneralDesign& design, const Robust
         const RobustPeaks peaks =
             RefineRobustPeaks(design, c, x.interpolant, x.grid, x.error, &threads);
         const double deviation = std::fabs(x.interpolant.deviation);
-        if (!(peaks.largest > (1.0 + kContinuumTolerance) * deviation)) {
+        const double excess = peaks.largest / deviation - 1.0;
+        // Past the tolerance, or at the floor of round-off, where rounds no longer gain.
+        if (!(excess > kContinuumTolerance) || !(excess < kContinuumGain * lastExcess)) {
             break;
         }
+        lastExcess = excess;
         // The peaks that lie between grid points, each once.
         std::vector<double> freq;
         std::vector<std::int32_t> band;
