@@ -14,7 +14,6 @@
 
 namespace zarni::host {
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // The readable response image of --response.

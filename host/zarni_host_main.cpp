@@ -23,6 +23,7 @@
 #include "run_outputs.h"
 #include "run_report.h"
 #include "state_design.h"
+#include "state_file.h"
 #include "wav_file.h"
 
 namespace {
@@ -40,7 +41,6 @@ using zarni::host::kExitStopped;
 using zarni::host::kPathBox;
 using zarni::host::MarkFile;
 using zarni::host::Options;
-using zarni::host::ReadFile;
 using zarni::host::SavePlot;
 using zarni::host::Slot;
 using zarni::host::StateDesign;
@@ -95,9 +95,13 @@ int main(int argc, char** argv) {
     host->sampleRate = options.rate;
     host->knowsDesignChannel = true;
     host->designMethod = options.method;
-    if (options.loadState && !ReadFile(*options.loadState, host->savedState)) {
-        std::fprintf(stderr, "zarni-host: cannot read %s\n", options.loadState->c_str());
-        return kExitBadOption;
+    if (options.loadState) {
+        const std::string why = zarni::host::ReadStateFile(*options.loadState, host->savedState);
+        if (!why.empty()) {
+            std::fprintf(stderr, "zarni-host: cannot read %s: %s\n", options.loadState->c_str(),
+                         why.c_str());
+            return kExitBadOption;
+        }
     }
     auto instance = host->Create();
     if (!*instance) {

@@ -174,6 +174,23 @@ expect reload 0 --rate 48000 --load-state state.bin --no-update --print --hex --
 cmp -s every_option.out reload.out || { fail "reload: taps differ"; }
 cmp -s state.bin again.bin || { fail "reload: state differs"; }
 
+# A state that cannot be loaded is refused with the reason, before any instance reads it.
+head -c 100 state.bin >short.bin
+head -c 2000 /dev/zero >zeros.bin
+cp state.bin wrong_type.bin
+printf '\x09\x00\x00\x00' | dd of=wrong_type.bin bs=1 seek=8 conv=notrunc 2>/dev/null
+mkdir -p folder.bin
+while IFS='|' read -r name file words; do
+    expect "unreadable_$name" 2 --load-state "$file"
+    contains "unreadable_$name" "unreadable_$name.err" "zarni-host: cannot read $file: $words"
+done <<'TABLE'
+missing|absent.bin|no such file
+folder|folder.bin|a folder, not a file
+short|short.bin|too short for a saved state of this module: 100 bytes, at least 1469
+length|zeros.bin|not a saved state of this module: 2000 bytes, where its 0 coefficients make 1469
+type|wrong_type.bin|not a saved state of this module: filter type 9 and 3 bands
+TABLE
+
 # A long design, interrupted at its first iteration shown: it ends at its next iteration, as the
 # dialog's stop does; the taps of that iteration are printed and measured, exit 130. The host is
 # held while the lines it wrote before the Ctrl-C are read, so that the lines after it are known
