@@ -113,8 +113,8 @@ std::vector<double> Pull(Instance& instance, std::int32_t flags, std::int32_t le
 }
 
 void PrintValues(const std::vector<double>& values, zarni::host::TapFormat format,
-                 std::int32_t rate) {
-    std::fputs(zarni::host::TapText(values, format, rate).c_str(), stdout);
+                 std::int32_t rate, const std::string& outcome) {
+    std::fputs(zarni::host::TapText(values, format, rate, outcome).c_str(), stdout);
 }
 
 FileMark MarkFile(const std::string& path) {

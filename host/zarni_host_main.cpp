@@ -15,6 +15,7 @@
 #include "exit_status.h"
 #include "option_entry.h"
 #include "option_rules.h"
+#include "outcome_summary.h"
 #include "platform/loader.h"
 #include "platform/ui_driver.h"
 #include "platform/window_message.h"
@@ -201,6 +202,8 @@ int main(int argc, char** argv) {
     if (options.describe) {
         Describe(*host, *instance);
     }
+    const std::string outcomeText = zarni::host::OutcomeSummary(
+        outcome, driver::Text(dialog, zarni::host::kStatusText), options.design);
     // The stream the host pulls is as long as the coefficient store the state holds.
     const auto stored = static_cast<std::int32_t>(design ? design->taps.size() : 0);
     if (options.json) {
@@ -208,14 +211,14 @@ int main(int argc, char** argv) {
     } else if (options.print) {
         PrintValues(
             Pull(*instance, zarni::host::kFamilyVarLen | zarni::host::kSampleDouble, 0, stored),
-            options.format, options.rate);
+            options.format, options.rate, outcomeText);
     }
     if (options.pullPlay) {
         const auto values =
             Pull(*instance, zarni::host::kFamilyPlayBuffer, options.playBuffer, options.playBuffer);
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyPlayBuffer), values.size());
-        PrintValues(values, options.format, options.rate);
+        PrintValues(values, options.format, options.rate, outcomeText);
     }
     for (const std::int32_t capacity : options.pullVarLen) {
         const auto values =
@@ -223,7 +226,7 @@ int main(int argc, char** argv) {
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyVarLen | zarni::host::kSampleDouble),
                     values.size());
-        PrintValues(values, options.format, options.rate);
+        PrintValues(values, options.format, options.rate, outcomeText);
     }
     if (options.saveState) {
         host->savedState.clear();

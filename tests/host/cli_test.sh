@@ -267,6 +267,7 @@ cat >print_taps.c <<'C'
 #include <stdio.h>
 #include <string.h>
 #include "taps.h"
+#include "taps.h"
 int main(void) {
     if (sizeof zarni_taps / sizeof zarni_taps[0] != (size_t)zarni_tap_count) return 1;
     for (int i = 0; i < zarni_tap_count; ++i) {
@@ -277,11 +278,19 @@ int main(void) {
     return 0;
 }
 C
-if cc -std=c99 -Wall -Werror -o print_taps print_taps.c && ./print_taps >c_taps.txt; then
+# Included twice in one file, and by two files of one program.
+cat >other_taps.c <<'C'
+#include "taps.h"
+int other_count(void) { return zarni_tap_count; }
+C
+if cc -std=c99 -Wall -Wextra -Werror -o print_taps print_taps.c other_taps.c &&
+    ./print_taps >c_taps.txt; then
     cmp -s c_taps.txt format_hex.out || fail "format_c: the compiled array differs from the taps"
 else
-    fail "format_c: the array does not compile"
+    fail "format_c: the header does not compile"
 fi
+contains format_c taps.h "41 taps of a linear-phase FIR filter at 48000 Hz"
+contains format_c taps.h 'Outcome: status "OK..", the specified exchange, '
 python3 - format_hex.out format_csv.out format_json.out taps.wav <<'PY' || { fail "formats"; }
 import json, struct, sys
 taps = [struct.unpack(">d", bytes.fromhex(h[2:]))[0] for h in open(sys.argv[1]).read().split()]
