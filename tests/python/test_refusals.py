@@ -43,6 +43,8 @@ REFUSALS = [
     (dict(maxiter=51, method="specified"), "maxiter"),
     (dict(method="fastest"), "method"),
     (dict(hilbert_sign="negative"), "hilbert_sign"),
+    (dict(grid="finest"), "grid"),
+    (dict(numtaps=30, grid="scipy", method="specified"), "grid"),
     (dict(bands=SEVEN, desired=[0, 1] * 3 + [0], method="specified"), "method"),
     (dict(bands=[0, 0.4], desired=[1], type="differentiator", method="specified"), "method"),
 ]
