@@ -7,6 +7,7 @@
 
 #include "analysis/freqz.h"
 #include "design/design_settings.h"
+#include "design/threads/design_threads.h"
 #include "host_abi.h"
 
 namespace zarni::host {
@@ -30,6 +31,8 @@ constexpr char kUsage[] =
     "  --buffer N             the host's play-buffer length in samples (512)\n"
     "  --method M             auto|specified|robust: the exchange the module runs (auto: the\n"
     "                         dialog's exchange, the robust one where it fails)\n"
+    "  --threads N            threads a design may use, 1 to 16 (the module's default: the\n"
+    "                         cores the process may use, or ZARNI_THREADS where it is set)\n"
     "Design (the dialog's fields and their limits):\n"
     "  --order N|auto         number of taps, a whole number from 1; auto: the shortest length\n"
     "                         that meets --ripple\n"
@@ -217,6 +220,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (v == nullptr || !ParseCount(v, options.rate) || options.rate == 0) {
                 return bad("a sample rate in Hz, 1 to 16777216");
             }
+        } else if (arg == "--threads") {
+            const char* v = value();
+            std::int32_t threads = 0;
+            if (v == nullptr || !ParseCount(v, threads) || threads < 1 ||
+                threads > design::kMaxDesignThreads) {
+                return bad("a thread count, 1 to 16");
+            }
+            options.threads = threads;
         } else if (arg == "--buffer" || arg == "--play-buffer") {
             const char* v = value();
             if (v == nullptr || !ParseCount(v, options.playBuffer)) {

@@ -40,6 +40,7 @@ struct Options {
     TapFormat format = TapFormat::kText;  // of the printed taps
     bool quiet = false;                   // no progress on stderr
     std::int32_t method = 0;              // kMethodAuto, kMethodSpecified or kMethodRobust
+    std::optional<std::int32_t> threads;  // design threads, 1 to 16; none: the module's default
     bool describe = false;
     bool design = true;  // press "Update"
     bool pullPlay = false;

@@ -10,12 +10,14 @@
 #include "analysis/report_text.h"
 #include "analysis/ripple_report.h"
 #include "command_line.h"
+#include "design/threads/design_threads.h"
 #include "design_run.h"
 #include "dialog_controls.h"
 #include "exit_status.h"
 #include "option_entry.h"
 #include "option_rules.h"
 #include "outcome_summary.h"
+#include "platform/environment.h"
 #include "platform/loader.h"
 #include "platform/ui_driver.h"
 #include "platform/window_message.h"
@@ -87,6 +89,13 @@ int main(int argc, char** argv) {
     if (options.module.empty()) {
         options.module = DefaultModule(argv[0]);
     }
+    // The module reads the count where it starts a design; set before it is loaded.
+    if (options.threads &&
+        !zarni::platform::SetEnvironmentValue(zarni::design::kThreadsVariable,
+                                              std::to_string(*options.threads).c_str())) {
+        std::fprintf(stderr, "zarni-host: cannot set %s\n", zarni::design::kThreadsVariable);
+        return kExitBadOption;
+    }
     auto host = Host::Load(options.module, error);
     if (host == nullptr) {
         std::fprintf(stderr, "zarni-host: %s\n", error.c_str());
@@ -109,6 +118,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zarni-host: LoadEffect returned null\n");
         return kExitModuleFailed;
     }
+    // A module without the channel still designs; its report then lacks the engine's figures.
+    instance->OpenDesignChannel();
     const NativeWindow dialog = instance->Editor();
     if (dialog.handle == nullptr) {
         std::fprintf(stderr, "zarni-host: the instance has no dialog\n");

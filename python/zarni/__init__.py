@@ -227,7 +227,8 @@ def _scipy_grid_edges(numtaps, edges, kind, grid_density, fs):
 
 
 def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50, grid_density=16,
-           fs=None, method="auto", hilbert_sign="ideal", grid="zarni", report=True, Hz=None):
+           fs=None, method="auto", hilbert_sign="ideal", grid="zarni", report=True, Hz=None,
+           threads=0):
     """Designs an equiripple linear-phase FIR filter and returns the whole DesignResult.
 
     Arguments as ``remez``; ``maxiter`` defaults to the plug-in's 50. ``method``: ``'auto'`` (the
@@ -238,9 +239,11 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
     certificate end ``'broken'``). ``hilbert_sign`` defaults to ``'ideal'`` (-j sgn(w), the
     negative of scipy's) and ``grid`` to ``'zarni'``: the bands as given, the plug-in's problem,
     which differs from scipy's where the amplitude is forced to 0 at Nyquist (``grid='scipy'``
-    poses scipy's, as ``remez`` does). ``report=False`` leaves out the per-band report. Invalid
-    arguments raise ValueError naming the argument and the rule; a failed exchange returns
-    outcome ``'failed'``.
+    poses scipy's, as ``remez`` does). ``report=False`` leaves out the per-band report.
+    ``threads`` (0 to 16) is how many threads the design may use: 0, the default, takes the
+    environment variable ZARNI_THREADS where it holds a count, else the cores the process may
+    use; the taps do not depend on it. Invalid arguments raise ValueError naming the argument
+    and the rule; a failed exchange returns outcome ``'failed'``.
     """
     edges, gains, weights = _bands(bands, desired, weight)
     count = _integer("numtaps", numtaps)
@@ -257,7 +260,8 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
         edges = posed
     return _result(_zarni.design(
         count, edges, gains, weights, kind, rate, density, _integer("maxiter", maxiter), exchange,
-        _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(report)))
+        _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(report),
+        _integer("threads", threads)))
 
 
 # scipy's positional parameters after desired, in scipy's order, which scipy has made keyword-only.
@@ -265,7 +269,8 @@ _SCIPY_POSITIONAL = ("weight", "Hz", "type", "maxiter", "grid_density", "fs")
 
 
 def remez(numtaps, bands, desired, *positional, weight=None, type="bandpass", maxiter=25,
-          grid_density=16, fs=None, Hz=None, method="auto", hilbert_sign="scipy", grid="scipy"):
+          grid_density=16, fs=None, Hz=None, method="auto", hilbert_sign="scipy", grid="scipy",
+          threads=0):
     """The minimax optimal filter, with the arguments and meanings of scipy.signal.remez.
 
     Returns the taps as a numpy array. ``bands`` are the edges in the unit of ``fs`` (default
@@ -274,9 +279,10 @@ def remez(numtaps, bands, desired, *positional, weight=None, type="bandpass", ma
     call it poses scipy's problem: the Hilbert transformer has scipy's sign
     (``hilbert_sign='scipy'``; ``'ideal'`` gives -j sgn(w), ``design``'s default) and the grid
     ends where scipy's does (``grid='scipy'``; ``'zarni'`` keeps the bands as given, as
-    ``design`` does). ``method`` as in ``design``. ``Hz`` is scipy's deprecated name of ``fs``.
-    Arguments after ``desired`` given by position, as older scipy took them (weight, Hz, type,
-    maxiter, grid_density, fs), are taken with a DeprecationWarning: name them.
+    ``design`` does). ``method`` and ``threads`` as in ``design``. ``Hz`` is scipy's deprecated
+    name of ``fs``. Arguments after ``desired`` given by position, as older scipy took them
+    (weight, Hz, type, maxiter, grid_density, fs), are taken with a DeprecationWarning: name
+    them.
     A design that is not level within ``maxiter`` iterations is returned with a RuntimeWarning,
     as scipy returns it; a failed exchange raises ValueError.
     """
@@ -299,7 +305,7 @@ def remez(numtaps, bands, desired, *positional, weight=None, type="bandpass", ma
         grid_density, fs = given["grid_density"], given["fs"]
     result = design(numtaps, bands, desired, weight=weight, type=type, maxiter=maxiter,
                     grid_density=grid_density, fs=_sample_rate(fs, Hz), method=method,
-                    hilbert_sign=hilbert_sign, grid=grid, report=False)
+                    hilbert_sign=hilbert_sign, grid=grid, report=False, threads=threads)
     if result.outcome == "failed":
         raise ValueError(f"the exchange failed: {result.text}")
     if result.outcome != "level":
@@ -322,12 +328,13 @@ def estimate_length(bands, desired, figures_db, *, type="bandpass", fs=None):
 
 def search_length(bands, desired, figures_db, *, weight=None, type="bandpass", maxiter=50,
                   grid_density=16, fs=None, method="auto", hilbert_sign="ideal",
-                  weights_from_figures=True, longest=2048, max_trials=64):
+                  weights_from_figures=True, longest=2048, max_trials=64, threads=0):
     """The shortest length that meets ``figures_db``, as zarni-host's ``--order auto`` finds it.
 
     Starts from ``estimate_length`` and designs lengths one parity step apart until the report
     meets every figure. With ``weights_from_figures`` (bandpass only) the weights follow from the
     figures; otherwise ``weight`` stays. ``'bandpass'`` and ``'hilbert'`` only, at most 5 bands.
+    ``threads`` as in ``design``.
     """
     edges, gains, weights = _bands(bands, desired, weight)
     d = _zarni.search_length(
@@ -335,7 +342,8 @@ def search_length(bands, desired, figures_db, *, weight=None, type="bandpass", m
         _sample_rate(fs, None), _integer("grid_density", grid_density),
         _integer("maxiter", maxiter), _choice("method", method, _METHODS),
         _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(weights_from_figures),
-        _integer("longest", longest), _integer("max_trials", max_trials))
+        _integer("longest", longest), _integer("max_trials", max_trials),
+        _integer("threads", threads))
     return LengthSearch(estimate=LengthEstimate(**d["estimate"]), met=d["met"],
                         numtaps=d["numtaps"], weight=d["weight"], design=_result(d["design"]),
                         trials=[LengthTrial(**t) for t in d["trials"]],

@@ -75,6 +75,8 @@ decimals|the edge field would show it as|--edges 0,4000.123456789012345678901234
 ripple_count|--ripple 0.1: give one figure per band (2 bands)|--order auto --ripple 0.1
 format|--format takes text, hex, c, csv or json|--format yaml
 method|--method takes auto, specified or robust|--method fast
+threads|--threads takes a thread count, 1 to 16|--threads 0
+threads_many|--threads takes a thread count, 1 to 16|--threads 17
 type|--type takes multiband, differentiator or hilbert|--type lowpass
 unknown|unknown option --frobnicate|--frobnicate
 auto_alone|--order auto needs --ripple|--order auto
@@ -168,6 +170,13 @@ done <<'TABLE'
 too_few_extrema|before its first iteration ("S Error": the exchange found too few extrema)|--rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5
 not_level|at iteration 49 ("Results may be bad.": the exchange did not level the error|--type hilbert --bands 3 --order 255 --edges 0,882,2205,19845,21168,22050 --desired 0,1,0
 TABLE
+
+# However many threads the module's design uses, the taps are the same.
+for threads in 1 3; do
+    expect "threads_$threads" 0 --quiet --order 1023 --edges 0,1000,1100,22050 --desired 1,0 \
+        --print --hex --threads "$threads"
+done
+cmp -s threads_1.out threads_3.out || fail "threads: taps differ"
 
 # The state of one run, loaded by the next without a design, gives the same taps and texts.
 expect reload 0 --rate 48000 --load-state state.bin --no-update --print --hex --save-state again.bin
