@@ -38,7 +38,8 @@ struct Options {
     bool quiet = false;                   // no progress on stderr
     std::int32_t method = 0;              // kMethodAuto, kMethodSpecified or kMethodRobust
     bool describe = false;
-    bool design = true;  // press "Update"
+    bool design = true;        // press "Update"
+    bool keepStopped = false;  // write the outputs of a run stopped by Ctrl-C too
     bool pullPlay = false;
     std::vector<std::int32_t> pullVarLen;  // capacities
     bool json = false;
