@@ -151,7 +151,7 @@ TEST(RobustExchangeTest, SameBitsOnEveryPathAndThreadCount) {
         }
     }
     UnforceErrorPath();
-    LimitDesignThreads(kMaxDesignThreads);
+    LimitDesignThreads(kDefaultDesignThreads);
 }
 
 TEST(RobustExchangeTest, IterationLimit) {
