@@ -1,5 +1,6 @@
 // zarni-host: designs a filter with the module, working its dialog as a person would.
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,11 +10,14 @@
 #include "analysis/report_text.h"
 #include "analysis/ripple_report.h"
 #include "command_line.h"
+#include "design/coefficient_file.h"
+#include "design/threads/design_threads.h"
 #include "design_run.h"
 #include "dialog_controls.h"
 #include "exit_status.h"
 #include "option_entry.h"
 #include "option_rules.h"
+#include "platform/environment.h"
 #include "platform/loader.h"
 #include "platform/ui_driver.h"
 #include "platform/window_message.h"
@@ -48,10 +52,21 @@ using zarni::host::WriteFile;
 namespace driver = zarni::platform::driver;
 using zarni::platform::NativeWindow;
 
-std::string ProgramDirectory(const char* argv0) {
-    const std::string path = argv0 != nullptr ? argv0 : "";
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+// The module beside the program, as in the build tree; else where the install put it.
+std::string DefaultModule(const char* argv0) {
+    std::string folder = zarni::platform::ProgramFolder();
+    if (folder.empty()) {
+        const std::string path = argv0 != nullptr ? argv0 : "";
+        const std::size_t slash = path.find_last_of("/\\");
+        folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    }
+    const std::string beside = folder + "/" + zarni::platform::ModuleFileName();
+    const std::string installed =
+        folder + "/" + ZARNI_MODULE_DIR_FROM_PROGRAM + "/" + zarni::platform::ModuleFileName();
+    std::error_code error;
+    return std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error)
+               ? beside
+               : installed;
 }
 
 }  // namespace
@@ -72,7 +87,14 @@ int main(int argc, char** argv) {
         return kExitBadOption;
     }
     if (options.module.empty()) {
-        options.module = ProgramDirectory(argv[0]) + "/" + zarni::platform::ModuleFileName();
+        options.module = DefaultModule(argv[0]);
+    }
+    // The module reads the count where it starts a design; set before it is loaded.
+    if (options.threads &&
+        !zarni::platform::SetEnvironmentValue(zarni::design::kThreadsVariable,
+                                              std::to_string(*options.threads).c_str())) {
+        std::fprintf(stderr, "zarni-host: cannot set %s\n", zarni::design::kThreadsVariable);
+        return kExitBadOption;
     }
     auto host = Host::Load(options.module, error);
     if (host == nullptr) {
@@ -92,6 +114,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zarni-host: LoadEffect returned null\n");
         return kExitModuleFailed;
     }
+    // A module without the channel still designs; its report then lacks the engine's figures.
+    instance->OpenDesignChannel();
     const NativeWindow dialog = instance->Editor();
     if (dialog.handle == nullptr) {
         std::fprintf(stderr, "zarni-host: the instance has no dialog\n");
@@ -127,6 +151,20 @@ int main(int argc, char** argv) {
     // What a finished design achieved; without a design, what the loaded coefficients achieve.
     const bool finished = options.design && Finished(outcome.exit);
     const std::optional<StateDesign> design = ReadDesign(*host, *instance);
+    // The taps of a stopped run are no design: no file is written from them unless asked for.
+    const bool withhold = outcome.stopped && !options.keepStopped;
+    if (withhold && (options.writeFile || options.plotFile || options.responseFile ||
+                     options.wavFile || options.saveState)) {
+        std::fprintf(stderr,
+                     "zarni-host: the run was stopped: no file is written from its taps "
+                     "(--keep-stopped writes them)\n");
+    }
+    if (outcome.stopped && options.keepStopped && options.writeFile && design) {
+        if (!zarni::design::WriteCoefficientFile(filePath, design->taps)) {
+            std::fprintf(stderr, "zarni-host: cannot write %s\n", filePath.c_str());
+            status = Worse(status, kExitFileFailed);
+        }
+    }
     if (finished && options.writeFile && design) {
         if (CoefficientFileWritten(filePath, fileBefore, design->taps.size())) {
             std::fprintf(stderr, "path: %s\n", filePath.c_str());
@@ -139,18 +177,19 @@ int main(int argc, char** argv) {
             status = Worse(status, kExitFileFailed);
         }
     }
-    if (options.plotFile && !SavePlot(dialog, *options.plotFile)) {
+    if (options.plotFile && !withhold && !SavePlot(dialog, *options.plotFile)) {
         std::fprintf(stderr, "zarni-host: cannot write %s\n", options.plotFile->c_str());
         status = Worse(status, kExitFileFailed);
     }
     std::optional<zarni::analysis::RippleReport> report;
     std::string refusal;
-    if (design && (finished || !options.design)) {
+    const bool measured = finished || outcome.stopped;
+    if (design && (measured || !options.design)) {
         report = zarni::analysis::MeasureRipple(design->taps, design->settings, &refusal);
     }
-    if (finished && report) {
+    if (measured && report) {
         status = Worse(status, Report(options, outcome, *design, *report));
-    } else if (finished) {
+    } else if (measured) {
         std::fprintf(stderr, "zarni-host: no ripple report: %s\n", refusal.c_str());
     }
     std::optional<std::vector<zarni::analysis::FreqzPoint>> freqz;
@@ -165,7 +204,7 @@ int main(int argc, char** argv) {
             std::fputs(zarni::analysis::FormatFreqz(*freqz).c_str(), stdout);
         }
     }
-    if (options.responseFile) {
+    if (options.responseFile && !withhold) {
         std::string reason = refusal.empty() ? "the instance holds no finished design" : refusal;
         if (!design || !report || !SaveResponse(options, *design, *report, reason)) {
             std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.responseFile->c_str(),
@@ -173,7 +212,7 @@ int main(int argc, char** argv) {
             status = Worse(status, kExitFileFailed);
         }
     }
-    if (options.wavFile) {
+    if (options.wavFile && !withhold) {
         if (!design || design->taps.empty()) {
             std::fprintf(stderr, "zarni-host: --write-wav: the instance holds no coefficients\n");
             status = Worse(status, kExitModuleFailed);
@@ -209,7 +248,7 @@ int main(int argc, char** argv) {
                     values.size());
         PrintValues(values, options.format, options.rate);
     }
-    if (options.saveState) {
+    if (options.saveState && !withhold) {
         host->savedState.clear();
         instance->Call(Slot::SaveState, {});
         if (!WriteFile(*options.saveState, host->savedState)) {

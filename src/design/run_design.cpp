@@ -78,12 +78,15 @@ void RunDesign(DesignTarget& target, DesignReporter& reporter) {
             reporter.ShowPathHint(kPathHintText);
             return;
         }
-        if (!reporter.WriteFileWanted()) {
+        // The taps of a stopped run are not a design: the file keeps the last one.
+        if (result.outcome == ExchangeOutcome::kStopped || !reporter.WriteFileWanted()) {
             return;
         }
         // The file is written from the store as it now stands.
-        if (!WriteCoefficientFile(path, arrays.impulseResponse)) {
+        const platform::WriteResult written = WriteCoefficientFile(path, arrays.impulseResponse);
+        if (!written) {
             reporter.ShowPathHint(kPathHintText);
+            target.ReportFileFailure(written);
         }
     } catch (const DesignFailure& failure) {
         reporter.ReportFailure(failure.text());

@@ -1,5 +1,6 @@
 #include "library/check_design.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -7,6 +8,7 @@
 #include "design/robust/validity.h"
 #include "design/sample_rate_units.h"
 #include "design/specified/run_exchange.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::library {
 
@@ -93,11 +95,30 @@ void CheckBandsAndOptions(const FilterDesign& design) {
                                                " iterations (" +
                                                std::to_string(design.maxIterations) + ")");
     }
+    if (design.threads < 0 || design.threads > design::kMaxDesignThreads) {
+        throw DesignError("threads", "must be from 0 (the default) to " +
+                                         std::to_string(design::kMaxDesignThreads) + " (" +
+                                         std::to_string(design.threads) + ")");
+    }
     if (design.bands.empty()) {
         throw DesignError("bands", "at least one band is needed");
     }
     for (std::size_t b = 0; b < design.bands.size(); ++b) {
         CheckBand(design, b);
+    }
+    double weight = 0.0;
+    double desired = 0.0;
+    for (const Band& band : design.bands) {
+        weight = std::max(weight, band.weight);
+        desired = std::max(desired, std::fabs(band.desired));
+    }
+    if (!(weight * desired <= design::kMostWeightedProduct)) {
+        throw DesignError("weight",
+                          "the largest weight times the largest |desired| must stay at or "
+                          "below " +
+                              Number(design::kMostWeightedProduct) +
+                              ", where weighted errors stay within the range of a double (" +
+                              Number(weight) + " x " + Number(desired) + ")");
     }
 }
 
