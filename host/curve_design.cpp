@@ -206,7 +206,7 @@ int Run(const Options& options) {
         }
     }
     if (options.print) {
-        std::fputs(TapText(r.taps, options.format, options.rate).c_str(), stdout);
+        std::fputs(TapText(r.taps, options.format, options.rate, r.text).c_str(), stdout);
     }
     return status;
 }

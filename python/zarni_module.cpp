@@ -156,6 +156,8 @@ const char* OutcomeName(zarni::Outcome outcome) {
             return "iteration_limit";
         case zarni::Outcome::kBroken:
             return "broken";
+        case zarni::Outcome::kStopped:
+            return "stopped";
         case zarni::Outcome::kFailed:
             break;
     }
@@ -193,11 +195,12 @@ py::dict EstimateDict(const zarni::LengthEstimate& estimate) {
 py::dict Design(std::int32_t taps, const std::vector<double>& edges, const py::list& desired,
                 const py::list& weight, int type, double fs, std::int32_t gridDensity,
                 std::int32_t maxIterations, int method, int hilbertSign, bool report,
-                std::int32_t threads) {
+                std::int32_t threads, bool continuous) {
     zarni::FilterDesign design =
         MakeDesign(taps, edges, ValuesOf(desired), ValuesOf(weight), type, fs, gridDensity,
                    maxIterations, method, hilbertSign, threads);
     design.report = report;
+    design.continuous = continuous;
     zarni::DesignResult result;
     {
         const py::gil_scoped_release release;

@@ -40,6 +40,7 @@ struct GeneralDesign {
     std::vector<BandCurves> curves;   // empty (every band constant) or one per band
     std::int32_t gridDensity = 16;    // grid points per approximating function, >= 2
     std::int32_t maxIterations = 50;  // most exchange iterations, >= 1
+    bool continuous = true;           // the robust optimum on the continuum, else on its grid
 };
 
 }  // namespace zarni::design

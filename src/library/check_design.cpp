@@ -1,5 +1,6 @@
 #include "library/check_design.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -102,6 +103,28 @@ void CheckValue(const FilterDesign& design, std::size_t b, const BandValue& valu
     throw DesignError(field, name + " must be a constant, a slope, points or a function");
 }
 
+// The largest |value| a band value takes; 0 for a function, whose values are known only where it
+// is called.
+double LargestMagnitude(const BandValue& value) {
+    double largest = 0.0;
+    switch (value.kind()) {
+        case BandValue::Kind::kConstant:
+            return std::fabs(value.constant());
+        case BandValue::Kind::kSlope:
+            return std::max(std::fabs(value.atLower()), std::fabs(value.atUpper()));
+        case BandValue::Kind::kPoints:
+            for (const double v : value.values()) {
+                largest = std::max(largest, value.scale() == BandValue::Scale::kDecibels
+                                                ? std::pow(10.0, v / 20.0)
+                                                : std::fabs(v));
+            }
+            return largest;
+        case BandValue::Kind::kFunction:
+            break;
+    }
+    return largest;
+}
+
 void CheckBand(const FilterDesign& design, std::size_t b) {
     const Band& band = design.bands[b];
     const double lower = design::HertzToFraction(band.lower, design.sampleRate);
@@ -188,6 +211,20 @@ void CheckBandsAndOptions(const FilterDesign& design) {
     }
     for (std::size_t b = 0; b < design.bands.size(); ++b) {
         CheckBand(design, b);
+    }
+    double weight = 0.0;
+    double desired = 0.0;
+    for (const Band& band : design.bands) {
+        weight = std::max(weight, LargestMagnitude(band.weight));
+        desired = std::max(desired, LargestMagnitude(band.desired));
+    }
+    if (!(weight * desired <= design::kMostWeightedProduct)) {
+        throw DesignError("weight",
+                          "the largest weight times the largest |desired| must stay at or "
+                          "below " +
+                              Number(design::kMostWeightedProduct) +
+                              ", where weighted errors stay within the range of a double (" +
+                              Number(weight) + " x " + Number(desired) + ")");
     }
 }
 

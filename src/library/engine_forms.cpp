@@ -143,6 +143,7 @@ design::GeneralDesign GeneralFor(const FilterDesign& design, CurveCalls* calls) 
     }
     general.gridDensity = design.gridDensity;
     general.maxIterations = design.maxIterations;
+    general.continuous = design.continuous;
     return general;
 }
 

@@ -73,7 +73,7 @@ def test_varying_bands_are_met_on_their_curves(name, numtaps, bands, desired, we
     assert r.largest_weighted_error == pytest.approx(measured, rel=0.01)
     assert r.bands[0].pass_band
     taps_again = zarni.remez(numtaps, bands, desired, weight=weight, type=kind, fs=fs,
-                             desired_db=db, maxiter=50)
+                             desired_db=db, maxiter=50, grid="zarni", hilbert_sign="ideal")
     assert np.array_equal(taps_again, r.taps)
 
 

@@ -476,6 +476,9 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
     if (!RobustDesignValid(design) || taps.size() < static_cast<std::size_t>(design.order)) {
         throw Failure{kInvalidEntryText};
     }
+    if (!WeightedProductsInRange(design)) {
+        throw Failure{kProductRangeText};
+    }
     if (const std::optional<double> value = OneTapValue(design)) {
         std::fill(taps.begin(), taps.begin() + design.order, 0.0);
         taps[static_cast<std::size_t>(design.order / 2)] = *value;
@@ -515,7 +518,7 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
             throw Failure{end.failure};
         }
     }
-    if (end.level) {
+    if (end.level && design.continuous) {
         end = RefineOnContinuum(x, design, c, end, reporter, threads);
     }
     SolveRobustInterpolation(x.grid, x.reference, x.interpolant, nullptr, &threads);
@@ -562,10 +565,17 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
     if (broken && result.outcome == ExchangeOutcome::kStopped) {
         result.outcome = ExchangeOutcome::kBroken;
     }
-    result.text =
-        result.outcome == ExchangeOutcome::kLevel || result.outcome == ExchangeOutcome::kStopped
-            ? kLevelText
-            : kMayBeBadText;
+    switch (result.outcome) {
+        case ExchangeOutcome::kLevel:
+            result.text = kLevelText;
+            break;
+        case ExchangeOutcome::kStopped:
+            result.text = kStoppedText;
+            break;
+        default:
+            result.text = kMayBeBadText;
+            break;
+    }
     return result;
 }
 

@@ -12,6 +12,10 @@ namespace zarni::design {
 
 namespace {
 
+// Where the differentiator's band starts at 0, its first grid point lies this share of a spacing
+// above it: W and D / Q keep their limits there to many digits.
+constexpr double kNearZeroShare = 1e-3;
+
 // The case factor Q(f): the amplitude is Q(f) times a cosine polynomial.
 double CaseFactor(const RobustCase& c, double f) {
     if (c.symmetric) {
@@ -48,7 +52,13 @@ RobustBandSpan RobustBandSpanOf(const GeneralDesign& design, const RobustCase& c
     const GeneralBand& g = design.bands[band];
     RobustBandSpan span{g.lower, g.upper, 0};
     if ((!c.symmetric || DividesByFrequency(design, band)) && span.lower < c.spacing) {
-        span.lower = c.spacing;
+        // The differentiator's error has a finite limit at 0, where its weight / f and its
+        // amplitude's zero meet: the continuous optimum covers the band down to just above it.
+        const bool finiteAtZero = design.continuous && design.form == BandForm::kDifferentiator &&
+                                  DividesByFrequency(design, band);
+        span.lower = !finiteAtZero      ? c.spacing
+                     : span.lower > 0.0 ? span.lower
+                                        : c.spacing * kNearZeroShare;
     }
     // Q(0.5) is 0 for odd antisymmetric designs and cos(pi / 2), about 6e-17, for even symmetric
     // ones: the amplitude there is 0 whatever the taps.
