@@ -89,7 +89,10 @@ def random_design(rng):
             desired.append(float(rng.choice([0.0, 1.0, rng.uniform(0.1, 3)])))
         weight.append(float(10 ** rng.uniform(-3, 3)) if rng.random() < 0.3
                       else float(rng.uniform(0.1, 50)))
-    method = rng.choice(["auto", "robust", "specified"])
+    if not any(desired):
+        desired[int(rng.integers(0, bands))] = 1.0
+    # The specified exchange takes only what the plug-in's record holds: seldom so here.
+    method = rng.choice(["auto", "robust", "specified"], p=[0.45, 0.45, 0.1])
     return dict(numtaps=numtaps, bands=[float(c) for c in cuts], desired=desired, weight=weight,
                 type=str(kind), method=str(method))
 
