@@ -37,7 +37,7 @@ zarni::FilterDesign MakeDesign(std::int32_t taps, const std::vector<double>& edg
                                const std::vector<double>& desired,
                                const std::vector<double>& weight, int type, double fs,
                                std::int32_t gridDensity, std::int32_t maxIterations, int method,
-                               int hilbertSign) {
+                               int hilbertSign, std::int32_t threads) {
     if (edges.size() != 2 * desired.size()) {
         throw zarni::DesignError("bands", "two edges per desired value are needed");
     }
@@ -55,6 +55,7 @@ zarni::FilterDesign MakeDesign(std::int32_t taps, const std::vector<double>& edg
     design.maxIterations = maxIterations;
     design.method = static_cast<zarni::Method>(method);
     design.hilbertSign = static_cast<zarni::HilbertSign>(hilbertSign);
+    design.threads = threads;
     return design;
 }
 
@@ -126,9 +127,9 @@ py::dict EstimateDict(const zarni::LengthEstimate& estimate) {
 py::dict Design(std::int32_t taps, const std::vector<double>& edges,
                 const std::vector<double>& desired, const std::vector<double>& weight, int type,
                 double fs, std::int32_t gridDensity, std::int32_t maxIterations, int method,
-                int hilbertSign, bool report) {
+                int hilbertSign, bool report, std::int32_t threads) {
     zarni::FilterDesign design = MakeDesign(taps, edges, desired, weight, type, fs, gridDensity,
-                                            maxIterations, method, hilbertSign);
+                                            maxIterations, method, hilbertSign, threads);
     design.report = report;
     zarni::DesignResult result;
     {
@@ -142,7 +143,7 @@ py::dict EstimateLength(const std::vector<double>& edges, const std::vector<doub
                         const std::vector<double>& figures, int type, double fs) {
     const std::vector<double> weight(desired.size(), 1.0);
     const zarni::FilterDesign design =
-        MakeDesign(0, edges, desired, weight, type, fs, 16, 50, 0, 0);
+        MakeDesign(0, edges, desired, weight, type, fs, 16, 50, 0, 0, 0);
     return EstimateDict(zarni::EstimateLength(design, figures));
 }
 
@@ -150,9 +151,9 @@ py::dict SearchLength(const std::vector<double>& edges, const std::vector<double
                       const std::vector<double>& weight, const std::vector<double>& figures,
                       int type, double fs, std::int32_t gridDensity, std::int32_t maxIterations,
                       int method, int hilbertSign, bool weightsFromFigures, std::int32_t longest,
-                      std::int32_t maxTrials) {
+                      std::int32_t maxTrials, std::int32_t threads) {
     const zarni::FilterDesign design = MakeDesign(0, edges, desired, weight, type, fs, gridDensity,
-                                                  maxIterations, method, hilbertSign);
+                                                  maxIterations, method, hilbertSign, threads);
     zarni::LengthSearchResult search;
     {
         const py::gil_scoped_release release;

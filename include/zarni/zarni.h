@@ -74,6 +74,10 @@ struct FilterDesign {
     Method method = Method::kAuto;
     HilbertSign hilbertSign = HilbertSign::kIdeal;
     bool report = true;  // measure the per-band report
+    // Threads the design may use, 0 to 16: 0 takes the default, the count in the environment
+    // variable ZARNI_THREADS where it holds one (1 to 16), else the cores the process may use
+    // (its affinity mask and CPU quota). Short designs use fewer. The taps do not depend on it.
+    std::int32_t threads = 0;
 };
 
 // What the taps achieve in one band, measured on a grid 16 times finer than the design grid.

@@ -170,7 +170,7 @@ def _result(d):
 
 
 def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50, grid_density=16,
-           fs=None, method="auto", hilbert_sign="ideal", report=True, Hz=None):
+           fs=None, method="auto", hilbert_sign="ideal", report=True, Hz=None, threads=0):
     """Designs an equiripple linear-phase FIR filter and returns the whole DesignResult.
 
     Arguments as ``remez``; ``maxiter`` defaults to the plug-in's 50. ``method``: ``'auto'`` (the
@@ -178,7 +178,10 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
     exchange, kept when it passes its certificate and is better), ``'specified'`` (the
     plug-in's exchange alone: at most 5 bands, edges 0 first and fs/2 last for several bands, no
     differentiator, maxiter at most 50) or ``'robust'`` (alone; level taps that fail the
-    certificate end ``'broken'``). ``report=False`` leaves out the per-band report. Invalid arguments raise ValueError naming the argument and the rule; a
+    certificate end ``'broken'``). ``report=False`` leaves out the per-band report. ``threads``
+    (0 to 16) is how many threads the design may use: 0, the default, takes the environment
+    variable ZARNI_THREADS where it holds a count, else the cores the process may use; the taps
+    do not depend on it. Invalid arguments raise ValueError naming the argument and the rule; a
     failed exchange returns outcome ``'failed'``.
     """
     edges, gains, weights = _bands(bands, desired, weight)
@@ -186,24 +189,25 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
         _integer("numtaps", numtaps), edges, gains, weights, _choice("type", type, _TYPES),
         _sample_rate(fs, Hz), _integer("grid_density", grid_density),
         _integer("maxiter", maxiter), _choice("method", method, _METHODS),
-        _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(report)))
+        _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(report),
+        _integer("threads", threads)))
 
 
 def remez(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=25, grid_density=16,
-          fs=None, Hz=None, method="auto", hilbert_sign="ideal"):
+          fs=None, Hz=None, method="auto", hilbert_sign="ideal", threads=0):
     """The minimax optimal filter, with the arguments and meanings of scipy.signal.remez.
 
     Returns the taps as a numpy array. ``bands`` are the edges in the unit of ``fs`` (default
     1, edges then up to 0.5), two per band; ``desired`` and ``weight`` one per band; ``type`` is
     ``'bandpass'``, ``'differentiator'`` (desired * f, weight / f) or ``'hilbert'``. Beyond
-    scipy: ``method`` and ``hilbert_sign`` as in ``design``; the Hilbert transformer has the ideal
-    sign -j sgn(w) unless ``hilbert_sign='scipy'``. ``Hz`` is scipy's deprecated name of ``fs``.
+    scipy: ``method``, ``hilbert_sign`` and ``threads`` as in ``design``; the Hilbert transformer
+    has the ideal sign -j sgn(w) unless ``hilbert_sign='scipy'``. ``Hz`` is scipy's deprecated name of ``fs``.
     A design that is not level within ``maxiter`` iterations is returned with a RuntimeWarning,
     as scipy returns it; a failed exchange raises ValueError.
     """
     result = design(numtaps, bands, desired, weight=weight, type=type, maxiter=maxiter,
                     grid_density=grid_density, fs=_sample_rate(fs, Hz), method=method,
-                    hilbert_sign=hilbert_sign, report=False)
+                    hilbert_sign=hilbert_sign, report=False, threads=threads)
     if result.outcome == "failed":
         raise ValueError(f"the exchange failed: {result.text}")
     if result.outcome != "level":
@@ -226,12 +230,13 @@ def estimate_length(bands, desired, figures_db, *, type="bandpass", fs=None):
 
 def search_length(bands, desired, figures_db, *, weight=None, type="bandpass", maxiter=50,
                   grid_density=16, fs=None, method="auto", hilbert_sign="ideal",
-                  weights_from_figures=True, longest=2048, max_trials=64):
+                  weights_from_figures=True, longest=2048, max_trials=64, threads=0):
     """The shortest length that meets ``figures_db``, as zarni-host's ``--order auto`` finds it.
 
     Starts from ``estimate_length`` and designs lengths one parity step apart until the report
     meets every figure. With ``weights_from_figures`` (bandpass only) the weights follow from the
     figures; otherwise ``weight`` stays. ``'bandpass'`` and ``'hilbert'`` only, at most 5 bands.
+    ``threads`` as in ``design``.
     """
     edges, gains, weights = _bands(bands, desired, weight)
     d = _zarni.search_length(
@@ -239,7 +244,8 @@ def search_length(bands, desired, figures_db, *, weight=None, type="bandpass", m
         _sample_rate(fs, None), _integer("grid_density", grid_density),
         _integer("maxiter", maxiter), _choice("method", method, _METHODS),
         _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(weights_from_figures),
-        _integer("longest", longest), _integer("max_trials", max_trials))
+        _integer("longest", longest), _integer("max_trials", max_trials),
+        _integer("threads", threads))
     return LengthSearch(estimate=LengthEstimate(**d["estimate"]), met=d["met"],
                         numtaps=d["numtaps"], weight=d["weight"], design=_result(d["design"]),
                         trials=[LengthTrial(**t) for t in d["trials"]],

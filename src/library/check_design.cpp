@@ -7,6 +7,7 @@
 #include "design/robust/validity.h"
 #include "design/sample_rate_units.h"
 #include "design/specified/run_exchange.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::library {
 
@@ -92,6 +93,11 @@ void CheckBandsAndOptions(const FilterDesign& design) {
                                                std::to_string(design::kMaxIterations) +
                                                " iterations (" +
                                                std::to_string(design.maxIterations) + ")");
+    }
+    if (design.threads < 0 || design.threads > design::kMaxDesignThreads) {
+        throw DesignError("threads", "must be from 0 (the default) to " +
+                                         std::to_string(design::kMaxDesignThreads) + " (" +
+                                         std::to_string(design.threads) + ")");
     }
     if (design.bands.empty()) {
         throw DesignError("bands", "at least one band is needed");

@@ -1,6 +1,7 @@
 #include <limits>
 #include <mutex>
 
+#include "design/threads/design_threads.h"
 #include "library/band_reports.h"
 #include "library/check_design.h"
 #include "library/engine_forms.h"
@@ -38,9 +39,27 @@ EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, dou
     return result;
 }
 
+// The caller's thread count, where it names one, for the engine while one design runs; the
+// engine lock keeps it the only design.
+class DesignThreadCount {
+  public:
+    explicit DesignThreadCount(std::int32_t threads) : before_(design::DesignThreadLimit()) {
+        if (threads != 0) {
+            design::LimitDesignThreads(threads);
+        }
+    }
+    ~DesignThreadCount() { design::LimitDesignThreads(before_); }
+    DesignThreadCount(const DesignThreadCount&) = delete;
+    DesignThreadCount& operator=(const DesignThreadCount&) = delete;
+
+  private:
+    int before_;
+};
+
 }  // namespace
 
 EngineDesign DesignLocked(const FilterDesign& design) {
+    const DesignThreadCount threads(design.threads);
     const std::optional<design::DesignSettings> settings = SettingsFor(design);
     const design::GeneralDesign general = GeneralFor(design);
     if (design.method == Method::kSpecified) {

@@ -22,6 +22,7 @@ endif()
 # Loading a module and calling its slots, for hosts.
 add_library(zarni_host_platform STATIC
     ${zarni_backend_dir}/abi_slot_call.cpp
+    ${zarni_backend_dir}/environment.cpp
     ${zarni_backend_dir}/loader.cpp
     ${zarni_backend_dir}/terminal.cpp
 )

@@ -99,7 +99,7 @@ TEST(LatticeSweep, GivesTheSameBitsOnAnyThreadCount) {
     };
     design::LimitDesignThreads(1);
     const std::vector<double> alone = sweep();
-    design::LimitDesignThreads(design::kMaxDesignThreads);
+    design::LimitDesignThreads(design::kDefaultDesignThreads);
     EXPECT_EQ(sweep(), alone);
 }
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "design/threads/design_threads.h"
 #include "design_examples.h"
+#include "platform/environment.h"
 
 namespace zarni::design {
 namespace {
@@ -48,15 +51,77 @@ TEST(DesignThreadsTest, EveryBlockOnce) {
 }
 
 TEST(DesignThreadsTest, ThreadsForTheWork) {
-    const int hardware = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-    const auto expect = [hardware](int wanted) { return std::min(wanted, hardware); };
+    const int cores = DefaultDesignThreads();
+    ASSERT_GE(cores, 1);
+    ASSERT_LE(cores, kMaxDesignThreads);
+    const auto expect = [cores](int wanted) { return std::min(wanted, cores); };
     EXPECT_EQ(ThreadsFor(99, 100, 10), 1);
     EXPECT_EQ(ThreadsFor(100, 100, 1000), expect(2));
     EXPECT_EQ(ThreadsFor(500, 100, 100), expect(5));
-    EXPECT_EQ(ThreadsFor(std::uint64_t{1} << 62, 100, 100), expect(kMaxDesignThreads));
+    EXPECT_EQ(ThreadsFor(std::uint64_t{1} << 62, 100, 100), cores);
+    // The caller's count holds whatever the cores; below 1 it restores the default.
     LimitDesignThreads(3);
-    EXPECT_EQ(ThreadsFor(500, 100, 100), expect(3));
-    LimitDesignThreads(kMaxDesignThreads);
+    EXPECT_EQ(ThreadsFor(500, 100, 100), 3);
+    EXPECT_EQ(ThreadsFor(99, 100, 10), 1);
+    LimitDesignThreads(kMaxDesignThreads + 5);
+    EXPECT_EQ(ThreadsFor(std::uint64_t{1} << 62, 100, 100), kMaxDesignThreads);
+    LimitDesignThreads(-2);
+    EXPECT_EQ(DesignThreadLimit(), kDefaultDesignThreads);
+    EXPECT_EQ(ThreadsFor(std::uint64_t{1} << 62, 100, 100), cores);
+}
+
+// The variable sets the default when it holds a count from 1 to kMaxDesignThreads and nothing
+// else; the caller's count still comes first.
+TEST(DesignThreadsTest, DefaultFromTheVariable) {
+    if (std::getenv(kThreadsVariable) != nullptr) {
+        GTEST_SKIP() << "the variable is set for the whole run";
+    }
+    const int cores = DefaultDesignThreads();
+    const struct {
+        const char* value;
+        int threads;
+    } cases[] = {
+        {"1", 1},
+        {"3", 3},
+        {"16", kMaxDesignThreads},
+        {"0", cores},
+        {"17", cores},
+        {"-2", cores},
+        {"3x", cores},
+        {" 3", cores},
+        {"", cores},
+        {"99999999999", cores},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::SetEnvironmentValue(kThreadsVariable, c.value));
+        EXPECT_EQ(DefaultDesignThreads(), c.threads) << "\"" << c.value << "\"";
+        EXPECT_EQ(ThreadsFor(std::uint64_t{1} << 62, 100, 100), c.threads) << c.value;
+    }
+    ASSERT_TRUE(platform::SetEnvironmentValue(kThreadsVariable, "5"));
+    LimitDesignThreads(2);
+    EXPECT_EQ(ThreadsFor(std::uint64_t{1} << 62, 100, 100), 2);
+    LimitDesignThreads(kDefaultDesignThreads);
+    ASSERT_TRUE(platform::SetEnvironmentValue(kThreadsVariable, ""));
+}
+
+// Blocks long enough that the caller sleeps until the helpers' last one ends.
+bool SlowBlock(void* context, std::int32_t block) {
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    return CountBlock(context, block);
+}
+
+// Helpers that went to sleep between jobs wake for the next one, and a caller that went to sleep
+// waiting for their blocks wakes when they end: every block runs once and the run returns.
+TEST(DesignThreadsTest, SleepersWake) {
+    DesignThreads pool(4);
+    for (int job = 0; job < 20; ++job) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(job % 3));
+        Counts c{std::vector<std::atomic<int>>(16), -1};
+        RunBlocks(&pool, 16, SlowBlock, &c);
+        for (const auto& r : c.runs) {
+            ASSERT_EQ(r.load(), 1) << job;
+        }
+    }
 }
 
 // On a system that lists a process's threads (Linux), none of ours is left after a design that

@@ -46,7 +46,7 @@ class ErrorPathTest : public ::testing::Test {
   protected:
     void TearDown() override {
         UnforceErrorPath();
-        LimitDesignThreads(kMaxDesignThreads);
+        LimitDesignThreads(kDefaultDesignThreads);
     }
 };
 

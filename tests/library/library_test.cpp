@@ -16,6 +16,7 @@
 #include "design/design_failure.h"
 #include "design/silent_reporter.h"
 #include "design/specified/run_exchange.h"
+#include "design/threads/design_threads.h"
 #include "zarni/zarni.h"
 
 namespace zarni {
@@ -96,6 +97,8 @@ TEST(Library, RefusesEachInvalidFieldByName) {
          "maxIterations"},
         {"unknown type", with([](FilterDesign& d) { d.type = static_cast<FilterType>(7); }),
          "type"},
+        {"negative threads", with([](FilterDesign& d) { d.threads = -1; }), "threads"},
+        {"threads beyond 16", with([](FilterDesign& d) { d.threads = 17; }), "threads"},
         {"specified with 7 bands", with([](FilterDesign& d) {
              d.method = Method::kSpecified;
              d.bands = {{0, .05, 0, 1},  {.07, .1, 1, 1}, {.12, .15, 0, 1}, {.17, .2, 1, 1},
@@ -293,6 +296,24 @@ TEST(Library, DesignsOnSeveralThreadsGiveTheBitsOfOne) {
     }
     for (std::size_t i = 0; i < designs.size(); ++i) {
         EXPECT_TRUE(SameBits(alone[i], together[i])) << i;
+    }
+}
+
+// The caller's thread count changes no bit, on either exchange, and ends with its design.
+TEST(Library, ThreadCountKeepsTheBits) {
+    FilterDesign specified = LowPass(1023, 1000 / 48000.0, 1100 / 48000.0);
+    FilterDesign robust = LowPass(2047, 0.2, 0.2 + 3.0 / 2047);
+    robust.method = Method::kRobust;
+    for (FilterDesign* d : {&specified, &robust}) {
+        const DesignResult byDefault = Design(*d);
+        ASSERT_EQ(byDefault.outcome, Outcome::kLevel);
+        for (const std::int32_t threads : {1, 3, 16}) {
+            d->threads = threads;
+            const DesignResult counted = Design(*d);
+            EXPECT_TRUE(SameBits(counted.taps, byDefault.taps)) << d->taps << " " << threads;
+            EXPECT_EQ(counted.iterations, byDefault.iterations);
+            EXPECT_EQ(design::DesignThreadLimit(), design::kDefaultDesignThreads);
+        }
     }
 }
 

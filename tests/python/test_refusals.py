@@ -42,6 +42,8 @@ REFUSALS = [
     (dict(maxiter=0), "maxiter"),
     (dict(maxiter=51, method="specified"), "maxiter"),
     (dict(method="fastest"), "method"),
+    (dict(threads=-1), "threads"),
+    (dict(threads=17), "threads"),
     (dict(hilbert_sign="negative"), "hilbert_sign"),
     (dict(bands=SEVEN, desired=[0, 1] * 3 + [0], method="specified"), "method"),
     (dict(bands=[0, 0.4], desired=[1], type="differentiator", method="specified"), "method"),
@@ -61,7 +63,8 @@ def test_refusal_names_the_argument(changes, name):
 @pytest.mark.parametrize("error", [TypeError, ValueError])
 @pytest.mark.parametrize("changes,name", [(dict(numtaps=31.0), "numtaps"),
                                           (dict(grid_density="16"), "grid_density"),
-                                          (dict(maxiter=None), "maxiter")])
+                                          (dict(maxiter=None), "maxiter"),
+                                          (dict(threads=2.0), "threads")])
 def test_counts_must_be_integers(changes, name, error):
     with pytest.raises(error, match="^" + name):
         zarni.remez(**{**GOOD, **changes})

@@ -1,17 +1,49 @@
 #include "design/threads/design_threads.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+
+#include "platform/usable_cores.h"
 
 namespace zarni::design {
 
 namespace {
 
-// A helper polls this many times for the next job before it sleeps: the jobs of one iteration
-// follow each other within microseconds, a wake-up from sleep costs more.
-constexpr int kPolls = 2000;
+// A waiting thread reads its word this many times (some microseconds) before it sleeps: the jobs
+// of one iteration follow each other closely and a wake-up from sleep costs more, but reading
+// longer only takes the time of another thread of the machine.
+constexpr int kPolls = 4096;
 
-std::atomic<int> threadLimit{kMaxDesignThreads};
+std::atomic<int> threadLimit{kDefaultDesignThreads};
+
+// Reads `word` until it differs from `seen` or the polls run out, then sleeps until it does.
+template <typename T>
+void AwaitChange(const std::atomic<T>& word, T seen) {
+    for (int p = 0; p < kPolls; ++p) {
+        if (word.load(std::memory_order_acquire) != seen) {
+            return;
+        }
+    }
+    word.wait(seen, std::memory_order_acquire);
+}
+
+// The thread count kThreadsVariable holds, 0 when it holds none.
+int VariableThreads() {
+    const char* text = std::getenv(kThreadsVariable);
+    if (text == nullptr) {
+        return 0;
+    }
+    const char* end = text + std::strlen(text);
+    int threads = 0;
+    const auto [last, error] = std::from_chars(text, end, threads);
+    if (error != std::errc() || last != end || threads < 1 || threads > kMaxDesignThreads) {
+        return 0;
+    }
+    return threads;
+}
 
 }  // namespace
 
@@ -28,11 +60,9 @@ DesignThreads::DesignThreads(int threads) {
 }
 
 DesignThreads::~DesignThreads() {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        quit_.store(true);
-    }
-    wake_.notify_all();
+    quit_.store(true);
+    signal_.fetch_add(1, std::memory_order_release);
+    signal_.notify_all();
     for (int t = 0; t < helperCount_; ++t) {
         helpers_[t].join();
     }
@@ -56,28 +86,20 @@ void DesignThreads::TakeBlocks(std::uint64_t generation) {
             ended_.store(true, std::memory_order_relaxed);
         }
         done_.fetch_add(1, std::memory_order_release);
+        done_.notify_one();
         cursor = cursor_.load(std::memory_order_acquire);
     }
 }
 
 void DesignThreads::Help() {
-    std::uint64_t seen = 0;
-    const auto generationOf = [this] {
-        return cursor_.load(std::memory_order_acquire) >> (2 * kIndexBits);
-    };
+    std::uint32_t seen = 0;
     for (;;) {
-        for (int p = 0; p < kPolls && generationOf() == seen && !quit_.load(); ++p) {
-            std::this_thread::yield();
-        }
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return generationOf() != seen || quit_.load(); });
-        }
+        AwaitChange(signal_, seen);
+        seen = signal_.load(std::memory_order_acquire);
         if (quit_.load()) {
             return;
         }
-        seen = generationOf();
-        TakeBlocks(seen);
+        TakeBlocks(cursor_.load(std::memory_order_acquire) >> (2 * kIndexBits));
     }
 }
 
@@ -90,17 +112,16 @@ void DesignThreads::Run(std::int32_t count, bool (*work)(void* context, std::int
     done_.store(0, std::memory_order_relaxed);
     const std::uint64_t job = (generation_ << (2 * kIndexBits)) |
                               ((static_cast<std::uint64_t>(count) & kIndexMask) << kIndexBits);
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        cursor_.store(job, std::memory_order_release);
-    }
-    wake_.notify_all();
+    cursor_.store(job, std::memory_order_release);
+    signal_.fetch_add(1, std::memory_order_release);
+    signal_.notify_all();
     TakeBlocks(generation_);
     // Closing the job counts the blocks taken; only those can still be running.
     const std::uint64_t closed = cursor_.exchange(generation_ << (2 * kIndexBits));
     const auto taken = static_cast<std::int32_t>(closed & kIndexMask);
-    while (done_.load(std::memory_order_acquire) < taken) {
-        std::this_thread::yield();
+    for (std::int32_t done = done_.load(std::memory_order_acquire); done < taken;
+         done = done_.load(std::memory_order_acquire)) {
+        AwaitChange(done_, done);
     }
 }
 
@@ -109,14 +130,27 @@ int ThreadsFor(std::uint64_t work, std::uint64_t least, std::uint64_t perThread)
         return 1;
     }
     const std::uint64_t wanted = std::max(work / perThread, std::uint64_t{2});
-    const auto hardware =
-        static_cast<std::uint64_t>(std::max(1U, std::thread::hardware_concurrency()));
-    const auto limit = static_cast<std::uint64_t>(threadLimit.load(std::memory_order_relaxed));
-    return static_cast<int>(std::min({wanted, hardware, limit}));
+    const int limit = DesignThreadLimit();
+    const int threads = limit != kDefaultDesignThreads ? limit : DefaultDesignThreads();
+    return static_cast<int>(std::min(wanted, static_cast<std::uint64_t>(threads)));
+}
+
+int DefaultDesignThreads() {
+    const int chosen = VariableThreads();
+    if (chosen != 0) {
+        return chosen;
+    }
+    return std::clamp(platform::UsableCores(), 1, kMaxDesignThreads);
 }
 
 void LimitDesignThreads(int threads) {
-    threadLimit.store(std::clamp(threads, 1, kMaxDesignThreads), std::memory_order_relaxed);
+    threadLimit.store(threads <= kDefaultDesignThreads ? kDefaultDesignThreads
+                                                       : std::min(threads, kMaxDesignThreads),
+                      std::memory_order_relaxed);
+}
+
+int DesignThreadLimit() {
+    return threadLimit.load(std::memory_order_relaxed);
 }
 
 void RunBlocks(DesignThreads* threads, std::int32_t count,

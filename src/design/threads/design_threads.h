@@ -1,16 +1,21 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 
 namespace zarni::design {
 
-// Threads a design may use at most, the caller's own among them (also bounded by the machine's
-// hardware threads): at 15 the longest designs run in 0.55 to 0.6 of their time at 8.
+// Threads a design may use at most, the caller's own among them: at 15 the longest designs run
+// in 0.55 to 0.6 of their time at 8.
 inline constexpr int kMaxDesignThreads = 16;
+
+// For LimitDesignThreads: the count DefaultDesignThreads gives.
+inline constexpr int kDefaultDesignThreads = 0;
+
+// The environment variable that sets the default thread count: a whole number of threads,
+// 1 to kMaxDesignThreads.
+inline constexpr char kThreadsVariable[] = "ZARNI_THREADS";
 
 // The helper threads of one design run: started by the constructor, stopped and joined by the
 // destructor, so none outlives the run that made them. Run shares numbered blocks of work between
@@ -49,17 +54,25 @@ class DesignThreads {
     std::atomic<bool> ended_{false};     // a block of the current job returned false
     std::atomic<std::int32_t> done_{0};  // blocks of the current job run to their end
     std::atomic<bool> quit_{false};
-    std::mutex mutex_;
-    std::condition_variable wake_;
+    // Counts the jobs posted and the end: idle helpers sleep on it until it moves.
+    std::atomic<std::uint32_t> signal_{0};
 };
 
 // Threads for `work` units per iteration: 1 below `least`, else one per perThread units and at
-// least 2, at most kMaxDesignThreads, the machine's hardware threads and the limit of
-// LimitDesignThreads.
+// least 2, at most the count LimitDesignThreads set or, without one, DefaultDesignThreads.
 int ThreadsFor(std::uint64_t work, std::uint64_t least, std::uint64_t perThread);
 
-// For tests and benchmarks: at most `threads` threads from now on (kMaxDesignThreads restores).
+// The threads a design may use when its caller names no count: kThreadsVariable's value where it
+// holds one, else the cores the process may use (its affinity mask and CPU quota), at most
+// kMaxDesignThreads.
+int DefaultDesignThreads();
+
+// At most `threads` threads (1 to kMaxDesignThreads, whatever the cores) from now on, for every
+// design of the process; kDefaultDesignThreads (or less) restores DefaultDesignThreads.
 void LimitDesignThreads(int threads);
+
+// The limit of LimitDesignThreads, kDefaultDesignThreads when none is set.
+int DesignThreadLimit();
 
 // Runs the blocks on `threads` when there are any, else on the calling thread alone.
 void RunBlocks(DesignThreads* threads, std::int32_t count,
