@@ -386,6 +386,15 @@ wav|--write-wav /dev/full
 state|--save-state /dev/full
 plot|--plot /dev/full
 TABLE
+# Standard output and a pipe are written in place, and a pipe stays a pipe.
+groups+=(in_place)
+[ "$("$host" --quiet --save-state /dev/stdout 2>/dev/null | wc -c)" -eq 2069 ] ||
+    fail "in_place: the state through standard output"
+mkfifo taps.pipe
+timeout 60 cat taps.pipe >from_pipe.wav &
+"$host" --quiet --write-wav taps.pipe >/dev/null 2>&1 || fail "in_place: the pipe not written"
+wait
+[ -p taps.pipe ] && [ "$(wc -c <from_pipe.wav)" -eq 358 ] || fail "in_place: the pipe"
 # A design that fails exits as a failed design, though a file could not be written beside it.
 expect failed_and_full 4 --quiet --method specified --rate 48000 --bands 3 \
     --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5 \
@@ -398,7 +407,7 @@ mkdir kept && (cd kept && printf 'old taps\n' >IROut.txt && printf 'old wav' >ta
 (
     cd kept && trap "" XFSZ && ulimit -f 1 &&
         "$host" --quiet --order 255 --write-file --write-wav taps.wav --save-state state.bin \
-            2>&1 >/dev/null
+            --response response.png 2>&1 >/dev/null
 ) | cat >limited.err
 echo "${PIPESTATUS[0]}" >limited.status
 groups+=(limited)
@@ -406,6 +415,9 @@ groups+=(limited)
 contains limited limited.err "cannot write taps.wav: the file would be larger than the system allows"
 contains limited limited.err "cannot write state.bin: the file would be larger"
 contains limited limited.err "not written (the path box shows"
+[ "$(grep -c "response.png" limited.err)" -eq 1 ] &&
+    contains limited limited.err "cannot write response.png: the file would be larger than" ||
+    fail "limited: the response image's reason not once"
 [ "$(cat kept/IROut.txt)" = "old taps" ] && [ "$(cat kept/taps.wav)" = "old wav" ] &&
     [ "$(cat kept/state.bin)" = "old state" ] || fail "limited: an old file changed"
 [ "$(ls -A kept | tr '\n' ' ')" = "IROut.txt state.bin taps.wav " ] ||
