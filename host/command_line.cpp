@@ -51,6 +51,8 @@ constexpr char kUsage[] =
     "  --weights V,...        one per band, from 1 (multiband only: the other types weight\n"
     "                         each band by 1 / desired)\n"
     "  --no-update            do not press \"Update\"\n"
+    "  --keep-stopped         write the files of a run stopped by Ctrl-C too (by default a\n"
+    "                         stopped run writes none: its taps are not a design)\n"
     "Output:\n"
     "  --write-file [PATH]    tick \"write file\"; PATH is chosen through \"Set Path\"\n"
     "                         (default: IROut.txt in the current directory)\n"
@@ -215,6 +217,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.print = true;
         } else if (arg == "--no-update") {
             options.design = false;
+        } else if (arg == "--keep-stopped") {
+            options.keepStopped = true;
         } else if (arg == "--rate") {
             const char* v = value();
             if (v == nullptr || !ParseCount(v, options.rate) || options.rate == 0) {

@@ -10,6 +10,7 @@
 #include "analysis/report_text.h"
 #include "analysis/ripple_report.h"
 #include "command_line.h"
+#include "design/coefficient_file.h"
 #include "design/threads/design_threads.h"
 #include "design_run.h"
 #include "dialog_controls.h"
@@ -155,6 +156,23 @@ int main(int argc, char** argv) {
     // What a finished design achieved; without a design, what the loaded coefficients achieve.
     const bool finished = options.design && Finished(outcome.exit);
     const std::optional<StateDesign> design = ReadDesign(*host, *instance);
+    // The taps of a stopped run are no design: no file is written from them unless asked for.
+    const bool withhold = outcome.stopped && !options.keepStopped;
+    if (withhold && (options.writeFile || options.plotFile || options.responseFile ||
+                     options.wavFile || options.saveState)) {
+        std::fprintf(stderr,
+                     "zarni-host: the run was stopped: no file is written from its taps "
+                     "(--keep-stopped writes them)\n");
+    }
+    if (outcome.stopped && options.keepStopped && options.writeFile && design) {
+        const zarni::platform::WriteResult written =
+            zarni::design::WriteCoefficientFile(filePath, design->taps);
+        if (!written) {
+            std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", filePath.c_str(),
+                         zarni::platform::WriteFaultText(written).c_str());
+            status = Worse(status, kExitFileFailed);
+        }
+    }
     if (finished && options.writeFile && design) {
         const auto failure = instance->LastFileFailure();
         if (!failure && CoefficientFileWritten(filePath, fileBefore, design->taps.size())) {
@@ -171,19 +189,20 @@ int main(int argc, char** argv) {
         }
     }
     std::string reason;
-    if (options.plotFile && !SavePlot(dialog, *options.plotFile, reason)) {
+    if (options.plotFile && !withhold && !SavePlot(dialog, *options.plotFile, reason)) {
         std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.plotFile->c_str(),
                      reason.c_str());
         status = Worse(status, kExitFileFailed);
     }
     std::optional<zarni::analysis::RippleReport> report;
     std::string refusal;
-    if (design && (finished || !options.design)) {
+    const bool measured = finished || outcome.stopped;
+    if (design && (measured || !options.design)) {
         report = zarni::analysis::MeasureRipple(design->taps, design->settings, &refusal);
     }
-    if (finished && report) {
+    if (measured && report) {
         status = Worse(status, Report(options, outcome, *design, *report));
-    } else if (finished) {
+    } else if (measured) {
         std::fprintf(stderr, "zarni-host: no ripple report: %s\n", refusal.c_str());
     }
     std::optional<std::vector<zarni::analysis::FreqzPoint>> freqz;
@@ -198,7 +217,7 @@ int main(int argc, char** argv) {
             std::fputs(zarni::analysis::FormatFreqz(*freqz).c_str(), stdout);
         }
     }
-    if (options.responseFile) {
+    if (options.responseFile && !withhold) {
         reason = refusal.empty() ? "the instance holds no finished design" : refusal;
         if (!design || !report || !SaveResponse(options, *design, *report, reason)) {
             std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.responseFile->c_str(),
@@ -206,7 +225,7 @@ int main(int argc, char** argv) {
             status = Worse(status, kExitFileFailed);
         }
     }
-    if (options.wavFile) {
+    if (options.wavFile && !withhold) {
         if (!design || design->taps.empty()) {
             std::fprintf(stderr, "zarni-host: --write-wav: the instance holds no coefficients\n");
             status = Worse(status, kExitModuleFailed);
@@ -244,7 +263,7 @@ int main(int argc, char** argv) {
                     values.size());
         PrintValues(values, options.format, options.rate);
     }
-    if (options.saveState) {
+    if (options.saveState && !withhold) {
         host->savedState.clear();
         instance->Call(Slot::SaveState, {});
         if (!WriteFile(*options.saveState, host->savedState, reason)) {

@@ -95,7 +95,11 @@ file_not_written|5|the coefficient file was not written (the path box shows "Set
 file_written|0|path: |--write-file=taps.txt
 odd_rate_nyquist|0|band 2  6000.0 - 22050.5 Hz|--rate 44101 --edges 0,4000,6000,22050.5 --desired 1,0
 even_length_pass_to_nyquist|3|is zero at the Nyquist frequency, where pass band 2 ends: use an odd length (--order 31)|--order 30 --edges 0,4000,6000,22050 --desired 0,1
-hilbert_from_zero|0|is zero at 0 Hz, where pass band 1 starts|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
+hilbert_from_zero|3|is zero at 0 Hz, where pass band 1 starts|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
+hilbert_default|3|is zero at the Nyquist frequency, where pass band 2 ends|--type hilbert
+even_high_pass_robust|3|missed by far: pass band 2|--order 32 --edges 0,4000,6000,22050 --desired 0,1 --method robust
+over_specified|4|No usable taps: neither exchange left taps|--order 2047 --edges 0,4000,6000,22050 --desired 1,0
+over_specified_robust|4|No usable taps: neither exchange left taps|--method robust --order 2047 --edges 0,4000,6000,22050 --desired 1,0
 zero_pass_band|3|no pass band: the gain falls to 0|--method specified --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 3
 design_failed|4|S Error: the exchange found too few extrema|--method specified --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5
 may_be_bad|3|Results may be bad.: |--method specified --type hilbert --bands 3 --order 255 --edges 0,882,2205,19845,21168,22050 --desired 0,1,0
@@ -188,7 +192,7 @@ cmp -s state.bin again.bin || { fail "reload: state differs"; }
 # held while the lines it wrote before the Ctrl-C are read, so that the lines after it are known
 # to come after it however slowly this shell reads.
 coproc design { exec "$host" --rate 48000 --order 8191 --edges 0,9600,9608.8,24000 --desired 1,0 \
-    --print 2>&1 >stop.out; }
+    --print --write-wav stop.wav 2>&1 >stop.out; }
 pid=$design_PID
 while IFS= read -r line <&"${design[0]}"; do
     echo "$line" >>stop.err
@@ -208,9 +212,11 @@ done
 wait "$pid"
 stopped=$?
 contains stop stop.err "stopped by Ctrl-C at iteration "
-contains stop stop.err "status: OK.."
+contains stop stop.err "status: Stopped.."
 contains stop stop.err "report of the stopped run (iteration "
 contains stop stop.err "band 2  9608.8 - 24000.0 Hz"
+contains stop stop.err "the run was stopped: no file is written from its taps"
+[ ! -e stop.wav ] || fail "stop: a WAV written from a stopped run"
 [ "$stopped" -eq 130 ] || { fail "stop: exit $stopped"; cat stop.err; }
 [ "$(wc -l <stop.out)" -eq 8191 ] || fail "stop: not 8191 taps printed"
 [ "$after" -le 1 ] || { fail "stop: ran on after the stop ($after iterations)"; cat stop.err; }
@@ -406,8 +412,8 @@ mkdir kept && (cd kept && printf 'old taps\n' >IROut.txt && printf 'old wav' >ta
 # The limit binds every write of the limited run, so its lines leave through a pipe.
 (
     cd kept && trap "" XFSZ && ulimit -f 1 &&
-        "$host" --quiet --order 255 --write-file --write-wav taps.wav --save-state state.bin \
-            --response response.png 2>&1 >/dev/null
+        "$host" --quiet --order 301 --edges 0,10000,10500,22050 --write-file --write-wav taps.wav \
+            --save-state state.bin --response response.png 2>&1 >/dev/null
 ) | cat >limited.err
 echo "${PIPESTATUS[0]}" >limited.status
 groups+=(limited)
