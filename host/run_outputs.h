@@ -16,7 +16,6 @@
 
 namespace zarni::host {
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 // Every file the host writes is replaced whole (platform::WriteWholeFile); false with the reason.
 bool WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& reason);
 
@@ -38,7 +37,8 @@ void Describe(Host& host, Instance& instance);
 std::vector<double> Pull(Instance& instance, std::int32_t flags, std::int32_t length,
                          std::int32_t capacity);
 
-void PrintValues(const std::vector<double>& values, TapFormat format, std::int32_t rate);
+void PrintValues(const std::vector<double>& values, TapFormat format, std::int32_t rate,
+                 const std::string& outcome);
 
 // What a file looked like before a run that may write it.
 struct FileMark {

@@ -17,6 +17,7 @@
 #include "exit_status.h"
 #include "option_entry.h"
 #include "option_rules.h"
+#include "outcome_summary.h"
 #include "platform/environment.h"
 #include "platform/loader.h"
 #include "platform/ui_driver.h"
@@ -27,6 +28,7 @@
 #include "run_outputs.h"
 #include "run_report.h"
 #include "state_design.h"
+#include "state_file.h"
 #include "wav_file.h"
 
 namespace {
@@ -44,7 +46,6 @@ using zarni::host::kExitStopped;
 using zarni::host::kPathBox;
 using zarni::host::MarkFile;
 using zarni::host::Options;
-using zarni::host::ReadFile;
 using zarni::host::SavePlot;
 using zarni::host::Slot;
 using zarni::host::StateDesign;
@@ -110,9 +111,13 @@ int main(int argc, char** argv) {
     host->sampleRate = options.rate;
     host->knowsDesignChannel = true;
     host->designMethod = options.method;
-    if (options.loadState && !ReadFile(*options.loadState, host->savedState)) {
-        std::fprintf(stderr, "zarni-host: cannot read %s\n", options.loadState->c_str());
-        return kExitBadOption;
+    if (options.loadState) {
+        const std::string why = zarni::host::ReadStateFile(*options.loadState, host->savedState);
+        if (!why.empty()) {
+            std::fprintf(stderr, "zarni-host: cannot read %s: %s\n", options.loadState->c_str(),
+                         why.c_str());
+            return kExitBadOption;
+        }
     }
     auto instance = host->Create();
     if (!*instance) {
@@ -239,6 +244,8 @@ int main(int argc, char** argv) {
     if (options.describe) {
         Describe(*host, *instance);
     }
+    const std::string outcomeText = zarni::host::OutcomeSummary(
+        outcome, driver::Text(dialog, zarni::host::kStatusText), options.design);
     // The stream the host pulls is as long as the coefficient store the state holds.
     const auto stored = static_cast<std::int32_t>(design ? design->taps.size() : 0);
     if (options.json) {
@@ -246,14 +253,14 @@ int main(int argc, char** argv) {
     } else if (options.print) {
         PrintValues(
             Pull(*instance, zarni::host::kFamilyVarLen | zarni::host::kSampleDouble, 0, stored),
-            options.format, options.rate);
+            options.format, options.rate, outcomeText);
     }
     if (options.pullPlay) {
         const auto values =
             Pull(*instance, zarni::host::kFamilyPlayBuffer, options.playBuffer, options.playBuffer);
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyPlayBuffer), values.size());
-        PrintValues(values, options.format, options.rate);
+        PrintValues(values, options.format, options.rate, outcomeText);
     }
     for (const std::int32_t capacity : options.pullVarLen) {
         const auto values =
@@ -261,7 +268,7 @@ int main(int argc, char** argv) {
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyVarLen | zarni::host::kSampleDouble),
                     values.size());
-        PrintValues(values, options.format, options.rate);
+        PrintValues(values, options.format, options.rate, outcomeText);
     }
     if (options.saveState && !withhold) {
         host->savedState.clear();

@@ -187,6 +187,23 @@ expect reload 0 --rate 48000 --load-state state.bin --no-update --print --hex --
 cmp -s every_option.out reload.out || { fail "reload: taps differ"; }
 cmp -s state.bin again.bin || { fail "reload: state differs"; }
 
+# A state that cannot be loaded is refused with the reason, before any instance reads it.
+head -c 100 state.bin >short.bin
+head -c 2000 /dev/zero >zeros.bin
+cp state.bin wrong_type.bin
+printf '\x09\x00\x00\x00' | dd of=wrong_type.bin bs=1 seek=8 conv=notrunc 2>/dev/null
+mkdir -p folder.bin
+while IFS='|' read -r name file words; do
+    expect "unreadable_$name" 2 --load-state "$file"
+    contains "unreadable_$name" "unreadable_$name.err" "zarni-host: cannot read $file: $words"
+done <<'TABLE'
+missing|absent.bin|no such file
+folder|folder.bin|a folder, not a file
+short|short.bin|too short for a saved state of this module: 100 bytes, at least 1469
+length|zeros.bin|not a saved state of this module: 2000 bytes, where its 0 coefficients make 1469
+type|wrong_type.bin|not a saved state of this module: filter type 9 and 3 bands
+TABLE
+
 # A long design, interrupted at its first iteration shown: it ends at its next iteration, as the
 # dialog's stop does; the taps of that iteration are printed and measured, exit 130. The host is
 # held while the lines it wrote before the Ctrl-C are read, so that the lines after it are known
@@ -265,6 +282,7 @@ cat >print_taps.c <<'C'
 #include <stdio.h>
 #include <string.h>
 #include "taps.h"
+#include "taps.h"
 int main(void) {
     if (sizeof zarni_taps / sizeof zarni_taps[0] != (size_t)zarni_tap_count) return 1;
     for (int i = 0; i < zarni_tap_count; ++i) {
@@ -275,11 +293,19 @@ int main(void) {
     return 0;
 }
 C
-if cc -std=c99 -Wall -Werror -o print_taps print_taps.c && ./print_taps >c_taps.txt; then
+# Included twice in one file, and by two files of one program.
+cat >other_taps.c <<'C'
+#include "taps.h"
+int other_count(void) { return zarni_tap_count; }
+C
+if cc -std=c99 -Wall -Wextra -Werror -o print_taps print_taps.c other_taps.c &&
+    ./print_taps >c_taps.txt; then
     cmp -s c_taps.txt format_hex.out || fail "format_c: the compiled array differs from the taps"
 else
-    fail "format_c: the array does not compile"
+    fail "format_c: the header does not compile"
 fi
+contains format_c taps.h "41 taps of a linear-phase FIR filter at 48000 Hz"
+contains format_c taps.h 'Outcome: status "OK..", the specified exchange, '
 python3 - format_hex.out format_csv.out format_json.out taps.wav <<'PY' || { fail "formats"; }
 import json, struct, sys
 taps = [struct.unpack(">d", bytes.fromhex(h[2:]))[0] for h in open(sys.argv[1]).read().split()]

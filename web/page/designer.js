@@ -22,7 +22,8 @@ const defaults = {
 };
 
 const $ = (id) => document.getElementById(id);
-let fields = structuredClone(readDesignUrl() ?? defaults);
+// Fields the address leaves out keep their defaults.
+let fields = { ...structuredClone(defaults), ...readDesignUrl() };
 
 // ---- the engine's workers ----------------------------------------------------------------
 
