@@ -289,14 +289,14 @@ describe("the designer page in Chromium", () => {
     test("a long design leaves the page responsive, and an edit or stop ends it", async (t) => {
         const page = await freshPage(t);
         if (!page) return;
-        const long = async () => {
-            await page.fill(band(0, "desired"), "1");
-            await page.fill(band(1, "desired"), "0");
-            await page.fill(band(1, "lower"), "5020");
-            await page.fill("#taps", "8191");
+        await page.fill(band(0, "desired"), "1");
+        await page.fill(band(1, "desired"), "0");
+        await page.fill(band(1, "lower"), "5020");
+        const long = async (taps) => {
+            await page.fill("#taps", taps);
             await page.waitForFunction(() => window.zarniDesigner.busy);
         };
-        await long();
+        await long("8191");
         // The page's thread keeps answering while the worker designs.
         const gaps = await page.evaluate(() => new Promise((resolve) => {
             let last = performance.now(), worst = 0, frames = 0;
@@ -321,7 +321,7 @@ describe("the designer page in Chromium", () => {
         await shot(page, "11-long-design-stopped");
 
         // An edit while it runs stops it and designs the edit's filter.
-        await long();
+        await long("8189");
         await page.waitForTimeout(200);
         const before = await designCount(page);
         await page.fill("#taps", "75");
