@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
 cmake --build build-web -j "$(nproc)" --target zarni_site design_dump library_table_dump \
-    design_table_dump robust_table_dump
+    design_table_dump robust_table_dump library_table_dump_browser design_table_dump_browser \
+    robust_table_dump_browser
 cmake --build build -j "$(nproc)" --target zarni-host design_dump library_table_dump \
     design_table_dump robust_table_dump
 # The driver talks to the installed Chromium; it never downloads a browser of its own.
