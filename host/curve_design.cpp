@@ -11,6 +11,7 @@
 #include "analysis/report_text.h"
 #include "exit_status.h"
 #include "host_abi.h"
+#include "run_outputs.h"
 #include "tap_text.h"
 #include "wav_file.h"
 #include "zarni/zarni.h"
@@ -196,8 +197,10 @@ int Run(const Options& options) {
     }
     Report(r, d);
     int status = r.outcome == Outcome::kLevel ? kExitFinished : kExitMayBeBad;
-    if (options.wavFile && !WriteWav(*options.wavFile, r.taps, options.rate)) {
-        std::fprintf(stderr, "zarni-host: cannot write %s\n", options.wavFile->c_str());
+    std::string reason;
+    if (options.wavFile && !WriteFile(*options.wavFile, WavBytes(r.taps, options.rate), reason)) {
+        std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.wavFile->c_str(),
+                     reason.c_str());
         status = Worse(status, kExitFileFailed);
     }
     if (options.freqzPoints) {

@@ -60,8 +60,11 @@ class BandReport:
 class DesignResult:
     """One design: the taps, the exchange's |delta| and how it ended, the per-band report.
 
-    ``outcome`` is ``'level'`` (text "OK.."), ``'iteration_limit'`` or ``'broken'`` (text
-    "Results may be bad.") or ``'failed'`` (no taps; text is the failure). ``method`` names the
+    ``outcome`` is ``'level'`` (text "OK..": the weighted error, measured on the bands as given and
+    between grid points, is within 5 % of the level it alternates at and of ``deviation``),
+    ``'iteration_limit'`` or ``'broken'`` (text "Results may be bad."), ``'stopped'`` (text
+    "Stopped..") or ``'failed'`` (no taps; text is the failure, also for taps that are no
+    design: all 0, not numbers or far worse than no filter). ``method`` names the
     exchange that designed the taps; ``fell_back`` is true when the robust exchange took over
     from the specified one.
     """
@@ -345,8 +348,9 @@ def remez(numtaps, bands, desired, *positional, weight=None, type="bandpass", ma
     name of ``fs``. Arguments after ``desired`` given by position, as older scipy took them
     (weight, Hz, type, maxiter, grid_density, fs), are taken with a DeprecationWarning: name
     them.
-    A design that is not level within ``maxiter`` iterations is returned with a RuntimeWarning,
-    as scipy returns it; a failed exchange raises ValueError.
+    Usable taps that are not level within ``maxiter`` iterations are returned with a
+    RuntimeWarning, as scipy returns them; a failed exchange, or one that leaves no usable taps,
+    raises ValueError.
     """
     if positional:
         if len(positional) > len(_SCIPY_POSITIONAL):
