@@ -40,7 +40,9 @@ class BandReport:
     """What the taps achieve in one band, on a grid 16 times finer than the design grid.
 
     Frequencies are in the unit of ``fs``; the band is the one the design grid covers (an
-    antisymmetric design starts one grid step above 0).
+    antisymmetric design starts one grid step above 0). Where the desired value or weight varies,
+    ``desired`` and ``weight`` are their values at ``worst_frequency``, the gains are those of
+    A / D (where D is not 0) and ``largest_deviation`` is the deviation from the curve.
     """
     lower: float
     upper: float
