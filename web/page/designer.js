@@ -277,8 +277,6 @@ function answered(spec, reply) {
     }
     page.designs++;
     const answer = reply.answer;
-    $("timing").textContent = `designed in ${reply.designMs.toFixed(1)} ms, ` +
-        `answered in ${(performance.now() - began).toFixed(1)} ms`;
     if (answer.refused) {
         page.stale = true;
         page.current = null;
@@ -315,7 +313,14 @@ function answered(spec, reply) {
         });
     }
     setOutcome(words, result.outcome === 0 ? "" : "doubtful", result.hint);
+    const drawing = performance.now();
     drawAll();
+    const now = performance.now();
+    // From the edit to the drawn plots: what a 60 Hz frame has to hold while an edge is dragged.
+    page.times = { designMs: reply.designMs, responseMs: reply.responseMs, drawMs: now - drawing,
+                   editToDrawnMs: now - began };
+    $("timing").textContent = `designed in ${reply.designMs.toFixed(1)} ms, drawn ` +
+        `${(now - began).toFixed(1)} ms after the edit`;
 }
 
 // ---- the fields ----------------------------------------------------------------------------
