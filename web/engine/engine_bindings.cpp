@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -56,6 +57,9 @@ val Refusal(const std::string& field, const std::string& rule) {
 
 // A number of the spec, or nullopt where it is missing or not a number.
 std::optional<double> NumberOf(const val& spec, const char* name) {
+    if (spec.isNull() || spec.isUndefined()) {
+        return std::nullopt;
+    }
     const val v = spec[name];
     if (!v.isNumber()) {
         return std::nullopt;
@@ -63,12 +67,14 @@ std::optional<double> NumberOf(const val& spec, const char* name) {
     return v.as<double>();
 }
 
+// A whole number of the spec, held to the 32-bit range so that the library's rule names the
+// limit; fallback where it is missing or not a number.
 std::int32_t WholeOf(const val& spec, const char* name, std::int32_t fallback) {
     const std::optional<double> v = NumberOf(spec, name);
-    if (!v || !std::isfinite(*v) || *v < -2147483648.0 || *v > 2147483647.0) {
+    if (!v || std::isnan(*v)) {
         return fallback;
     }
-    return static_cast<std::int32_t>(*v);
+    return static_cast<std::int32_t>(std::clamp(*v, -2147483648.0, 2147483647.0));
 }
 
 // The page's design as the library's. Fields the page cannot get wrong (the type's menu) are
@@ -83,9 +89,15 @@ FilterDesign DesignOf(const val& spec) {
     d.method = static_cast<Method>(WholeOf(spec, "method", 0));
     d.hilbertSign = static_cast<HilbertSign>(WholeOf(spec, "hilbertSign", 0));
     const val bands = spec["bands"];
+    if (!bands.isArray()) {
+        return d;  // no bands: the library refuses the design for it
+    }
     const auto count = std::min<std::size_t>(bands["length"].as<std::size_t>(), kMaxPageBands);
     for (std::size_t b = 0; b < count; ++b) {
-        const val band = bands[b];
+        val band = bands[b];
+        if (band.isNull() || band.isUndefined()) {
+            band = val::object();  // a band of no numbers, refused as such
+        }
         d.bands.push_back(
             {NumberOf(band, "lower").value_or(NAN), NumberOf(band, "upper").value_or(NAN),
              NumberOf(band, "desired").value_or(NAN), NumberOf(band, "weight").value_or(NAN)});
