@@ -60,7 +60,7 @@ constexpr char kUsage[] =
     "  --plot FILE.png        open the plot panel and save the plot window's image\n"
     "  --print                print the coefficients the host pulls through Process\n"
     "  --format F             text|hex|c|csv|json: the printed taps as %23.20f lines, exact\n"
-    "                         bit patterns, a C array, CSV with a header, or JSON (text)\n"
+    "                         bit patterns, a C header, CSV with a header, or JSON (text)\n"
     "  --hex                  the same as --format hex\n"
     "  --json                 one JSON object on stdout: settings, outcome texts, iterations,\n"
     "                         ripple report, length search, taps (hex and decimal)\n"
@@ -95,7 +95,7 @@ constexpr char kUsage[] =
     "  zarni-host --write-file=/tmp/coefficients.txt --save-state design.state\n"
     "  zarni-host --edges 0,4410,5733,22050 --desired 1,0 --order auto --ripple 0.05,75\n"
     "                                                       shortest low-pass for the figures\n"
-    "  zarni-host --format c --print > taps.h               the taps as a C array\n"
+    "  zarni-host --format c --print > taps.h               the taps as a C header\n"
     "  zarni-host --write-wav taps.wav                      for a convolution engine\n"
     "  zarni-host --json > design.json                      the default design for scripts\n"
     "  zarni-host --freqz 512 > response.txt                points for plotting elsewhere\n";

@@ -17,15 +17,18 @@
 #include "exit_status.h"
 #include "option_entry.h"
 #include "option_rules.h"
+#include "outcome_summary.h"
 #include "platform/environment.h"
 #include "platform/loader.h"
 #include "platform/ui_driver.h"
+#include "platform/whole_file.h"
 #include "platform/window_message.h"
 #include "reference_host.h"
 #include "response_output.h"
 #include "run_outputs.h"
 #include "run_report.h"
 #include "state_design.h"
+#include "state_file.h"
 #include "wav_file.h"
 
 namespace {
@@ -43,7 +46,6 @@ using zarni::host::kExitStopped;
 using zarni::host::kPathBox;
 using zarni::host::MarkFile;
 using zarni::host::Options;
-using zarni::host::ReadFile;
 using zarni::host::SavePlot;
 using zarni::host::Slot;
 using zarni::host::StateDesign;
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zarni-host: --response is not available in this build\n");
         return kExitBadOption;
     }
+    if (const auto refusal = zarni::host::RefuseOutputFiles(options)) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        return kExitBadOption;
+    }
     if (options.module.empty()) {
         options.module = DefaultModule(argv[0]);
     }
@@ -105,9 +111,13 @@ int main(int argc, char** argv) {
     host->sampleRate = options.rate;
     host->knowsDesignChannel = true;
     host->designMethod = options.method;
-    if (options.loadState && !ReadFile(*options.loadState, host->savedState)) {
-        std::fprintf(stderr, "zarni-host: cannot read %s\n", options.loadState->c_str());
-        return kExitBadOption;
+    if (options.loadState) {
+        const std::string why = zarni::host::ReadStateFile(*options.loadState, host->savedState);
+        if (!why.empty()) {
+            std::fprintf(stderr, "zarni-host: cannot read %s: %s\n", options.loadState->c_str(),
+                         why.c_str());
+            return kExitBadOption;
+        }
     }
     auto instance = host->Create();
     if (!*instance) {
@@ -160,25 +170,33 @@ int main(int argc, char** argv) {
                      "(--keep-stopped writes them)\n");
     }
     if (outcome.stopped && options.keepStopped && options.writeFile && design) {
-        if (!zarni::design::WriteCoefficientFile(filePath, design->taps)) {
-            std::fprintf(stderr, "zarni-host: cannot write %s\n", filePath.c_str());
+        const zarni::platform::WriteResult written =
+            zarni::design::WriteCoefficientFile(filePath, design->taps);
+        if (!written) {
+            std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", filePath.c_str(),
+                         zarni::platform::WriteFaultText(written).c_str());
             status = Worse(status, kExitFileFailed);
         }
     }
     if (finished && options.writeFile && design) {
-        if (CoefficientFileWritten(filePath, fileBefore, design->taps.size())) {
+        const auto failure = instance->LastFileFailure();
+        if (!failure && CoefficientFileWritten(filePath, fileBefore, design->taps.size())) {
             std::fprintf(stderr, "path: %s\n", filePath.c_str());
         } else {
+            // The module says why where it can; otherwise the usual causes.
+            const std::string reason = failure ? zarni::platform::WriteFaultText(*failure)
+                                               : "its folder may not exist or not be writable";
             std::fprintf(stderr,
                          "zarni-host: the coefficient file was not written (the path box shows "
-                         "\"%s\"): its folder may not exist or not be writable; choose another "
-                         "with --write-file=PATH\n",
-                         driver::Text(dialog, kPathBox).c_str());
+                         "\"%s\"): %s; choose another with --write-file=PATH\n",
+                         driver::Text(dialog, kPathBox).c_str(), reason.c_str());
             status = Worse(status, kExitFileFailed);
         }
     }
-    if (options.plotFile && !withhold && !SavePlot(dialog, *options.plotFile)) {
-        std::fprintf(stderr, "zarni-host: cannot write %s\n", options.plotFile->c_str());
+    std::string reason;
+    if (options.plotFile && !withhold && !SavePlot(dialog, *options.plotFile, reason)) {
+        std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.plotFile->c_str(),
+                     reason.c_str());
         status = Worse(status, kExitFileFailed);
     }
     std::optional<zarni::analysis::RippleReport> report;
@@ -205,7 +223,7 @@ int main(int argc, char** argv) {
         }
     }
     if (options.responseFile && !withhold) {
-        std::string reason = refusal.empty() ? "the instance holds no finished design" : refusal;
+        reason = refusal.empty() ? "the instance holds no finished design" : refusal;
         if (!design || !report || !SaveResponse(options, *design, *report, reason)) {
             std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.responseFile->c_str(),
                          reason.c_str());
@@ -216,14 +234,18 @@ int main(int argc, char** argv) {
         if (!design || design->taps.empty()) {
             std::fprintf(stderr, "zarni-host: --write-wav: the instance holds no coefficients\n");
             status = Worse(status, kExitModuleFailed);
-        } else if (!zarni::host::WriteWav(*options.wavFile, design->taps, options.rate)) {
-            std::fprintf(stderr, "zarni-host: cannot write %s\n", options.wavFile->c_str());
+        } else if (!WriteFile(*options.wavFile, zarni::host::WavBytes(design->taps, options.rate),
+                              reason)) {
+            std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.wavFile->c_str(),
+                         reason.c_str());
             status = Worse(status, kExitFileFailed);
         }
     }
     if (options.describe) {
         Describe(*host, *instance);
     }
+    const std::string outcomeText = zarni::host::OutcomeSummary(
+        outcome, driver::Text(dialog, zarni::host::kStatusText), options.design);
     // The stream the host pulls is as long as the coefficient store the state holds.
     const auto stored = static_cast<std::int32_t>(design ? design->taps.size() : 0);
     if (options.json) {
@@ -231,14 +253,14 @@ int main(int argc, char** argv) {
     } else if (options.print) {
         PrintValues(
             Pull(*instance, zarni::host::kFamilyVarLen | zarni::host::kSampleDouble, 0, stored),
-            options.format, options.rate);
+            options.format, options.rate, outcomeText);
     }
     if (options.pullPlay) {
         const auto values =
             Pull(*instance, zarni::host::kFamilyPlayBuffer, options.playBuffer, options.playBuffer);
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyPlayBuffer), values.size());
-        PrintValues(values, options.format, options.rate);
+        PrintValues(values, options.format, options.rate, outcomeText);
     }
     for (const std::int32_t capacity : options.pullVarLen) {
         const auto values =
@@ -246,13 +268,14 @@ int main(int argc, char** argv) {
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyVarLen | zarni::host::kSampleDouble),
                     values.size());
-        PrintValues(values, options.format, options.rate);
+        PrintValues(values, options.format, options.rate, outcomeText);
     }
     if (options.saveState && !withhold) {
         host->savedState.clear();
         instance->Call(Slot::SaveState, {});
-        if (!WriteFile(*options.saveState, host->savedState)) {
-            std::fprintf(stderr, "zarni-host: cannot write %s\n", options.saveState->c_str());
+        if (!WriteFile(*options.saveState, host->savedState, reason)) {
+            std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.saveState->c_str(),
+                         reason.c_str());
             status = Worse(status, kExitFileFailed);
         }
     }

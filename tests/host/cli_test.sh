@@ -91,7 +91,7 @@ while IFS='|' read -r name status words args; do
     expect "outcome_$name" "$status" --quiet $args
     contains "outcome_$name" "outcome_$name.err" "$words"
 done <<'TABLE'
-file_not_written|5|the coefficient file was not written|--write-file=nowhere/taps.txt
+file_not_written|5|the coefficient file was not written (the path box shows "Set a valid path..."): no space left on the device|--write-file=/dev/full
 file_written|0|path: |--write-file=taps.txt
 odd_rate_nyquist|0|band 2  6000.0 - 22050.5 Hz|--rate 44101 --edges 0,4000,6000,22050.5 --desired 1,0
 even_length_pass_to_nyquist|3|is zero at the Nyquist frequency, where pass band 2 ends: use an odd length (--order 31)|--order 30 --edges 0,4000,6000,22050 --desired 0,1
@@ -187,6 +187,23 @@ expect reload 0 --rate 48000 --load-state state.bin --no-update --print --hex --
 cmp -s every_option.out reload.out || { fail "reload: taps differ"; }
 cmp -s state.bin again.bin || { fail "reload: state differs"; }
 
+# A state that cannot be loaded is refused with the reason, before any instance reads it.
+head -c 100 state.bin >short.bin
+head -c 2000 /dev/zero >zeros.bin
+cp state.bin wrong_type.bin
+printf '\x09\x00\x00\x00' | dd of=wrong_type.bin bs=1 seek=8 conv=notrunc 2>/dev/null
+mkdir -p folder.bin
+while IFS='|' read -r name file words; do
+    expect "unreadable_$name" 2 --load-state "$file"
+    contains "unreadable_$name" "unreadable_$name.err" "zarni-host: cannot read $file: $words"
+done <<'TABLE'
+missing|absent.bin|no such file
+folder|folder.bin|a folder, not a file
+short|short.bin|too short for a saved state of this module: 100 bytes, at least 1469
+length|zeros.bin|not a saved state of this module: 2000 bytes, where its 0 coefficients make 1469
+type|wrong_type.bin|not a saved state of this module: filter type 9 and 3 bands
+TABLE
+
 # A long design, interrupted at its first iteration shown: it ends at its next iteration, as the
 # dialog's stop does; the taps of that iteration are printed and measured, exit 130. The host is
 # held while the lines it wrote before the Ctrl-C are read, so that the lines after it are known
@@ -265,6 +282,7 @@ cat >print_taps.c <<'C'
 #include <stdio.h>
 #include <string.h>
 #include "taps.h"
+#include "taps.h"
 int main(void) {
     if (sizeof zarni_taps / sizeof zarni_taps[0] != (size_t)zarni_tap_count) return 1;
     for (int i = 0; i < zarni_tap_count; ++i) {
@@ -275,11 +293,19 @@ int main(void) {
     return 0;
 }
 C
-if cc -std=c99 -Wall -Werror -o print_taps print_taps.c && ./print_taps >c_taps.txt; then
+# Included twice in one file, and by two files of one program.
+cat >other_taps.c <<'C'
+#include "taps.h"
+int other_count(void) { return zarni_tap_count; }
+C
+if cc -std=c99 -Wall -Wextra -Werror -o print_taps print_taps.c other_taps.c &&
+    ./print_taps >c_taps.txt; then
     cmp -s c_taps.txt format_hex.out || fail "format_c: the compiled array differs from the taps"
 else
-    fail "format_c: the array does not compile"
+    fail "format_c: the header does not compile"
 fi
+contains format_c taps.h "41 taps of a linear-phase FIR filter at 48000 Hz"
+contains format_c taps.h 'Outcome: status "OK..", the specified exchange, '
 python3 - format_hex.out format_csv.out format_json.out taps.wav <<'PY' || { fail "formats"; }
 import json, struct, sys
 taps = [struct.unpack(">d", bytes.fromhex(h[2:]))[0] for h in open(sys.argv[1]).read().split()]
@@ -357,12 +383,77 @@ contains response_svg readable.svg 'width="1200'
 contains response_svg readable.svg ">frequency (Hz)</text>"
 contains response_svg readable.svg ">group delay (samples)</text>"
 contains response_svg readable.svg ">impulse response</text>"
-expect response_bad 5 --response readable.txt
-contains response_bad response_bad.err ".png or .svg"
 expect freqz 0 --freqz 5
 [ "$(wc -l <freqz.out)" -eq 5 ] && [ "$(head -1 freqz.out | cut -d' ' -f1)" = 0.000000 ] &&
     [ "$(tail -1 freqz.out | cut -d' ' -f1)" = 22050.000000 ] ||
     { fail "freqz"; cat freqz.out; }
+
+# Output files that cannot be written. What can be seen before the design is refused then (exit 2,
+# nothing designed, nothing written); what only the writing shows fails with the system's reason
+# once (exit 5), and the always-full device stays the device it was.
+while IFS='|' read -r name words args; do
+    # shellcheck disable=SC2086
+    expect "refused_$name" 2 --quiet $args
+    contains "refused_$name" "refused_$name.err" "$words"
+    lacks "refused_$name" "refused_$name.err" "status:"
+done <<'TABLE'
+response_jpg|--response x.jpg: the image file must end in .png or .svg|--response x.jpg
+response_no_ending|--response x: the image file must end in .png or .svg|--response x
+response_txt|--response readable.txt: the image file must end in .png or .svg|--response readable.txt
+wav_no_folder|--write-wav nowhere/taps.wav: no such folder nowhere|--write-wav nowhere/taps.wav
+state_no_folder|--save-state nowhere/s.bin: no such folder nowhere|--save-state nowhere/s.bin
+plot_no_folder|--plot nowhere/p.png: no such folder nowhere|--plot nowhere/p.png
+taps_no_folder|--write-file=nowhere/taps.txt: no such folder nowhere|--write-file=nowhere/taps.txt
+wav_a_folder|--write-wav .: it is a folder|--write-wav .
+TABLE
+[ ! -e nowhere ] && [ ! -e x.jpg ] && [ ! -e x ] || fail "refused: a file was written"
+while IFS='|' read -r name args; do
+    # shellcheck disable=SC2086
+    expect "full_$name" 5 --quiet $args
+    [ "$(grep -c ": no space left on the device" "full_$name.err")" -eq 1 ] ||
+        fail "full_$name: the reason not once"
+    [ -c /dev/full ] || fail "full_$name: /dev/full is no longer a device"
+done <<'TABLE'
+wav|--write-wav /dev/full
+state|--save-state /dev/full
+plot|--plot /dev/full
+TABLE
+# Standard output and a pipe are written in place, and a pipe stays a pipe.
+groups+=(in_place)
+[ "$("$host" --quiet --save-state /dev/stdout 2>/dev/null | wc -c)" -eq 2069 ] ||
+    fail "in_place: the state through standard output"
+mkfifo taps.pipe
+timeout 60 cat taps.pipe >from_pipe.wav &
+"$host" --quiet --write-wav taps.pipe >/dev/null 2>&1 || fail "in_place: the pipe not written"
+wait
+[ -p taps.pipe ] && [ "$(wc -c <from_pipe.wav)" -eq 358 ] || fail "in_place: the pipe"
+# A design that fails exits as a failed design, though a file could not be written beside it.
+expect failed_and_full 4 --quiet --method specified --rate 48000 --bands 3 \
+    --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5 \
+    --write-file=/dev/full --save-state /dev/full
+# Writes that fail part-way (at a file size limit, which binds root too) leave the user's files
+# as they were and nothing beside them.
+mkdir kept && (cd kept && printf 'old taps\n' >IROut.txt && printf 'old wav' >taps.wav &&
+    printf 'old state' >state.bin)
+# The limit binds every write of the limited run, so its lines leave through a pipe.
+(
+    cd kept && trap "" XFSZ && ulimit -f 1 &&
+        "$host" --quiet --order 301 --edges 0,10000,10500,22050 --write-file --write-wav taps.wav \
+            --save-state state.bin --response response.png 2>&1 >/dev/null
+) | cat >limited.err
+echo "${PIPESTATUS[0]}" >limited.status
+groups+=(limited)
+[ "$(cat limited.status)" -eq 5 ] || { fail "limited: exit $(cat limited.status)"; cat limited.err; }
+contains limited limited.err "cannot write taps.wav: the file would be larger than the system allows"
+contains limited limited.err "cannot write state.bin: the file would be larger"
+contains limited limited.err "not written (the path box shows"
+[ "$(grep -c "response.png" limited.err)" -eq 1 ] &&
+    contains limited limited.err "cannot write response.png: the file would be larger than" ||
+    fail "limited: the response image's reason not once"
+[ "$(cat kept/IROut.txt)" = "old taps" ] && [ "$(cat kept/taps.wav)" = "old wav" ] &&
+    [ "$(cat kept/state.bin)" = "old state" ] || fail "limited: an old file changed"
+[ "$(ls -A kept | tr '\n' ' ')" = "IROut.txt state.bin taps.wav " ] ||
+    fail "limited: left beside them: $(ls -A kept)"
 
 total=$(printf '%s\n' "${groups[@]}" | sort -u | wc -l)
 broken=0

@@ -99,6 +99,30 @@ TEST(Library, RefusesEachInvalidFieldByName) {
          "type"},
         {"negative threads", with([](FilterDesign& d) { d.threads = -1; }), "threads"},
         {"threads beyond 16", with([](FilterDesign& d) { d.threads = 17; }), "threads"},
+        {"weighted products beyond a double, robust", with([](FilterDesign& d) {
+             d.taps = 5;
+             d.method = Method::kRobust;
+             d.bands = {{0, 0.1, 0, 1}, {0.15, 0.5, 1e160, 1e160}};
+         }),
+         "weight"},
+        {"weighted products beyond a double, auto", with([](FilterDesign& d) {
+             d.taps = 11;
+             d.bands = {{0, 0.1, 0, 1}, {0.15, 0.5, 1e200, 1e200}};
+         }),
+         "weight"},
+        {"bands met far below round-off", with([](FilterDesign& d) {
+             d.taps = 2047;
+             d.sampleRate = 44100;
+             d.bands = {{0, 4000, 1, 1}, {6000, 22050, 0, 1}};
+         }),
+         "taps"},
+        {"bands met far below round-off, robust", with([](FilterDesign& d) {
+             d.taps = 2047;
+             d.sampleRate = 44100;
+             d.method = Method::kRobust;
+             d.bands = {{0, 4000, 1, 1}, {6000, 22050, 0, 1}};
+         }),
+         "taps"},
         {"specified with 7 bands", with([](FilterDesign& d) {
              d.method = Method::kSpecified;
              d.bands = {{0, .05, 0, 1},  {.07, .1, 1, 1}, {.12, .15, 0, 1}, {.17, .2, 1, 1},
@@ -231,6 +255,84 @@ TEST(Library, AutoGivesRobustTapsOverAFailureWithout) {
     EXPECT_TRUE(result.fellBack);
     ASSERT_EQ(result.taps.size(), 72u);
     EXPECT_LT(result.largestWeightedError, 1e-6);
+}
+
+// max |W (D - A)| of taps in the engine's sign on 64 points per design grid step of every band as
+// the user gave it (its forced zeros included), summed directly in long double.
+double ContinuumError(const std::vector<double>& taps, const FilterDesign& d) {
+    const bool symmetric = d.type == FilterType::kBandpass;
+    const std::int32_t r = d.taps / 2 + (symmetric && d.taps % 2 != 0 ? 1 : 0);
+    const double step = 0.5 / (r * d.gridDensity) / 64;
+    double largest = 0;
+    for (const Band& band : d.bands) {
+        const double lower = band.lower / d.sampleRate;
+        const double upper = band.upper / d.sampleRate;
+        for (double f = lower;; f += step) {
+            const double at = std::min(f, upper);
+            const double a = static_cast<double>(DirectAmplitude(taps, symmetric, at));
+            largest = std::max(largest, std::fabs(band.weight * (band.desired - a)));
+            if (at == upper) {
+                break;
+            }
+        }
+    }
+    return largest;
+}
+
+// Level means level where the user looks: at a forced zero of the type and length, between grid
+// points, on a band narrower than the grid's step.
+TEST(Library, LevelTapsAreLevelOnTheUsersBands) {
+    struct Row {
+        const char* name;
+        FilterDesign design;
+        Outcome outcome;
+        Method path;
+    };
+    FilterDesign highPass = LowPass(30, 0.2, 0.3);
+    highPass.bands[0].desired = 0;
+    highPass.bands[1].desired = 1;
+    FilterDesign narrowPass = LowPass(64, 0.025, 0.15);
+    narrowPass.bands[1].weight = 10;
+    FilterDesign hilbert;
+    hilbert.taps = 75;
+    hilbert.type = FilterType::kHilbert;
+    hilbert.sampleRate = 44100;
+    hilbert.bands = {{0, 1, 0, 1}, {5000, 9723, 1, 1}, {10000, 22050, 0, 1}};
+    const Row rows[] = {
+        // Zero at 0.5 whatever the taps, where 1 is asked: the robust taps miss it by 1.
+        {"even high-pass", highPass, Outcome::kBroken, Method::kRobust},
+        // The specified taps peak 12 % above their |delta| between grid points.
+        {"narrow pass band", narrowPass, Outcome::kLevel, Method::kRobust},
+        // The first-edge raise leaves band 1 no point of its own grid.
+        {"Hilbert with a band of 1 Hz", hilbert, Outcome::kLevel, Method::kRobust},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DesignResult result = Design(row.design);
+        EXPECT_EQ(result.outcome, row.outcome) << result.text;
+        EXPECT_EQ(result.path, row.path);
+        ASSERT_EQ(result.taps.size(), static_cast<std::size_t>(row.design.taps));
+        const double measured = ContinuumError(result.taps, row.design);
+        if (result.outcome == Outcome::kLevel) {
+            EXPECT_EQ(result.text, "OK..");
+            EXPECT_LE(measured, 1.05 * result.deviation);
+        } else {
+            EXPECT_EQ(result.text, "Results may be bad.");
+            EXPECT_GT(measured, 1.05 * result.deviation);
+        }
+        // The report measures each band inside its own edges.
+        ASSERT_EQ(result.bands.size(), row.design.bands.size());
+        for (std::size_t b = 0; b < result.bands.size(); ++b) {
+            EXPECT_GE(result.bands[b].lower, row.design.bands[b].lower);
+            EXPECT_LE(result.bands[b].upper, row.design.bands[b].upper);
+        }
+    }
+    // The specified exchange alone keeps its taps, but not its claim.
+    FilterDesign specified = narrowPass;
+    specified.method = Method::kSpecified;
+    const DesignResult claimed = Design(specified);
+    EXPECT_EQ(claimed.outcome, Outcome::kBroken);
+    EXPECT_GT(ContinuumError(claimed.taps, specified), 1.1 * claimed.deviation);
 }
 
 // Response H(f) exp(j 2 pi f M) of the taps, imaginary part: +A for j A, -A for -j A.
