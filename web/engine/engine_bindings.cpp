@@ -17,6 +17,7 @@
 #include "design/sample_rate_units.h"
 #include "engine/state_bytes.h"
 #include "library/engine_forms.h"
+#include "outcome_summary.h"
 #include "state_design.h"
 #include "status_hints.h"
 #include "tap_text.h"
@@ -178,10 +179,29 @@ val Design(const val& spec) {
     }
 }
 
-// The taps as one of the text formats: "file" the plug-in's coefficient file, or the host's
-// "hex", "c", "csv" and "json".
-val TapText(const val& taps, const std::string& format, double sampleRate) {
-    const std::vector<double> values = Doubles(taps);
+// How the taps came about, in the words zarni-host writes into a C header.
+std::string OutcomeOf(const val& result) {
+    if (result.isNull() || result.isUndefined()) {
+        return host::OutcomeSummary({}, "", false);
+    }
+    host::DesignOutcome outcome;
+    host::DesignResultRecord record;
+    record.designed = 1;
+    record.iterations = WholeOf(result, "iterations", 0);
+    record.path = WholeOf(result, "path", 0);
+    record.fellBack = result["fellBack"].isTrue() ? 1 : 0;
+    outcome.result = record;
+    const val text = result["text"];
+    return host::OutcomeSummary(outcome, text.isString() ? text.as<std::string>() : "", true);
+}
+
+// The taps of result as one of the text formats: "file" the plug-in's coefficient file, or the
+// host's "hex", "c", "csv" and "json".
+val TapText(const val& result, const std::string& format, double sampleRate) {
+    if (result.isNull() || result.isUndefined()) {
+        return Refusal("design", "no taps to write");
+    }
+    const std::vector<double> values = Doubles(result["taps"]);
     if (format == "file") {
         std::string text;
         for (const double v : values) {
@@ -199,7 +219,8 @@ val TapText(const val& taps, const std::string& format, double sampleRate) {
                               : format == "csv"  ? host::TapFormat::kCsv
                               : format == "json" ? host::TapFormat::kJson
                                                  : host::TapFormat::kText;
-    return val(host::TapText(values, f, whole ? static_cast<std::int32_t>(sampleRate) : 0));
+    return val(host::TapText(values, f, whole ? static_cast<std::int32_t>(sampleRate) : 0,
+                             OutcomeOf(result)));
 }
 
 val WavBytes(const val& taps, double sampleRate) {

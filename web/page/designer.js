@@ -472,7 +472,7 @@ async function exportAs(format) {
         download(format, JSON.stringify({ zarniDesign: 1, fields, taps: Array.from(taps) }, null, 1));
         return;
     }
-    const reply = await files.ask({ kind: "file", format, taps, sampleRate: rate,
+    const reply = await files.ask({ kind: "file", format, taps, result: good.result, sampleRate: rate,
                                     spec: good.designed, status: good.result.text });
     const out = reply.out;
     if (out.refused) {

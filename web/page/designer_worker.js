@@ -72,7 +72,7 @@ function text(message) {
     } else if (m.format === "read-state") {
         out = { design: engine.readState(m.bytes, m.sampleRate) };
     } else {
-        const t = engine.tapText(m.taps, m.format, m.sampleRate);
+        const t = engine.tapText(m.result, m.format, m.sampleRate);
         out = typeof t === "string" ? { text: t } : t;
     }
     postMessage({ id: m.id, kind: "file", out });
