@@ -411,12 +411,18 @@ function bindFields() {
         writeDesignUrl(fields);
         drawAll();
     });
+    // A new band takes the upper part of the last one, a transition band between them.
     $("add-band").addEventListener("click", () => {
         const last = fields.bands[fields.bands.length - 1];
-        const top = number(fields.rate) / 2;
-        const from = Math.min(number(last.upper), top);
-        fields.bands.push({ lower: String(from), upper: String(top), desired: "0", weight: "1",
-                            figure: "60" });
+        const lower = number(last.lower), upper = number(last.upper);
+        const round = (v) => String(+v.toPrecision(6));
+        const band = { lower: "", upper: last.upper, desired: last.desired === "0" ? "1" : "0",
+                       weight: "1", figure: last.desired === "0" ? "0.1" : "60" };
+        if (Number.isFinite(lower) && Number.isFinite(upper) && upper > lower) {
+            last.upper = round(lower + 0.45 * (upper - lower));
+            band.lower = round(lower + 0.55 * (upper - lower));
+        }
+        fields.bands.push(band);
         buildBands();
         edit();
     });
