@@ -12,9 +12,9 @@
 
 #include "design/design_failure.h"
 #include "design/specified/run_exchange.h"
+#include "design/specified/workspace.h"
 #include "design/stop_request.h"
 #include "design/work_bound.h"
-#include "design/specified/workspace.h"
 #include "design_examples.h"
 #include "recording_reporter.h"
 
@@ -60,9 +60,9 @@ TEST(RunExchangeTest, EveryExampleFinishesWithASymmetricResponse) {
         // level the exchange reaches there is not what its taps achieve.
         const bool tapsLeaveTheLevel =
             std::string_view(example.name) == "band-stop even 40 taps five bands";
-        EXPECT_EQ(outcome.calls,
-                  Finished(k, k == kMaxIterations || tapsLeaveTheLevel ? "Results may be bad."
-                                                                       : "OK.."))
+        EXPECT_EQ(
+            outcome.calls,
+            Finished(k, k == kMaxIterations || tapsLeaveTheLevel ? "Results may be bad." : "OK.."))
             << example.name;
 
         const auto& ws = DesignWorkspace();
@@ -143,8 +143,8 @@ TEST(RunExchangeTest, TapsThatLeaveTheLevelAreNotOk) {
     };
     const Row rows[] = {
         // A first band narrower than one grid step keeps no point once the first edge is raised.
-        {"band of 1 Hz", hilbert({0, 1 / 44100.0, 5000 / 44100.0, 9723 / 44100.0,
-                                  10000 / 44100.0, 0.5})},
+        {"band of 1 Hz",
+         hilbert({0, 1 / 44100.0, 5000 / 44100.0, 9723 / 44100.0, 10000 / 44100.0, 0.5})},
         // A subnormal edge makes the case factor's quotient about 8e298 at one point; the level
         // is exactly the zero filter's error.
         {"subnormal edge", hilbert({0, 1e-300, 2e-300, 0.18, 0.2267, 0.5})},

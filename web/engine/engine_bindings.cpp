@@ -156,7 +156,7 @@ val Design(const val& spec) {
             search.set("taps", s.settings.taps);
             val weights = val::array();
             for (const Band& b : s.settings.bands) {
-                weights.call<void>("push", b.weight);
+                weights.call<void>("push", b.weight.constant());
             }
             search.set("weights", weights);
             val trials = val::array();
