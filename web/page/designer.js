@@ -204,6 +204,8 @@ function outcomeWords(result) {
             return `Not level within ${runs} (${path}): ${result.text}`;
         case 2:
             return `Level but not certified (${path}, ${runs}): the taps fail their certificate. ${result.text}`;
+        case 4:
+            return `Stopped after ${runs} (${path}): not equiripple. ${result.text}`;
         default:
             return `Failed (${path}): ${result.text}`;
     }
