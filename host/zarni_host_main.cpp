@@ -11,6 +11,7 @@
 #include "analysis/ripple_report.h"
 #include "analysis/round_off_length.h"
 #include "command_line.h"
+#include "curve_design.h"
 #include "design/coefficient_file.h"
 #include "design/threads/design_threads.h"
 #include "design_run.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(zarni::host::UsageText(), stdout);
         return kExitFinished;
+    }
+    if (zarni::host::DesignsFromCurve(options)) {
+        return zarni::host::RunCurveDesign(options);
     }
     if (options.responseFile && !zarni::host::ResponseImagesAvailable()) {
         std::fprintf(stderr, "zarni-host: --response is not available in this build\n");

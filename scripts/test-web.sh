@@ -6,8 +6,6 @@
 # are skipped with a line that says why; the engine's still run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Debian's emcc runs its JavaScript passes with node, which must see Debian's node modules.
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
 cmake --build build-web -j "$(nproc)" --target zarni_site design_dump library_table_dump \
     design_table_dump robust_table_dump library_table_dump_browser design_table_dump_browser \

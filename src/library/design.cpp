@@ -30,7 +30,8 @@ Method PathOf(const design::ExchangeResult& exchange) {
 constexpr double kRoundOffShare = 1e-13;
 // "; about 373 taps meet them to 1e-12", or empty where the estimate does not apply.
 std::string LengthAtRoundOff(const FilterDesign& design) {
-    if (design.type == FilterType::kDifferentiator || design.bands.size() > design::kMaxBands) {
+    if (design.type == FilterType::kDifferentiator || design.bands.size() > design::kMaxBands ||
+        BandsVary(design)) {
         return {};
     }
     const std::optional<std::int32_t> length = analysis::RoundOffLength(RecordFor(design));
@@ -96,12 +97,11 @@ class DesignThreadCount {
     int before_;
 };
 
-}  // namespace
-
-EngineDesign DesignLocked(const FilterDesign& design) {
+// DesignLocked with the functions' faults kept in calls.
+EngineDesign DesignChecked(const FilterDesign& design, CurveCalls& calls) {
     const DesignThreadCount threads(design.threads);
     const std::optional<design::DesignSettings> settings = SettingsFor(design);
-    const design::GeneralDesign general = GeneralFor(design);
+    const design::GeneralDesign general = GeneralFor(design, &calls);
     if (design.method == Method::kSpecified && !settings) {
         throw DesignError("method",
                           "the specified exchange takes at most 5 bands, edges rising "
@@ -129,6 +129,15 @@ EngineDesign DesignLocked(const FilterDesign& design) {
     }
     EngineDesign result = Measured(std::move(chosen), general, design.sampleRate, design.report);
     result.published.fellBack = fellBack;
+    return result;
+}
+
+}  // namespace
+
+EngineDesign DesignLocked(const FilterDesign& design) {
+    CurveCalls calls;
+    EngineDesign result = DesignChecked(design, calls);
+    calls.Rethrow();
     return result;
 }
 

@@ -455,6 +455,46 @@ contains limited limited.err "not written (the path box shows"
 [ "$(ls -A kept | tr '\n' ' ')" = "IROut.txt state.bin taps.wav " ] ||
     fail "limited: left beside them: $(ls -A kept)"
 
+# A target curve from a file, designed by the library's robust exchange: the report measures
+# against the curve, and the printed taps meet it by an independent sum.
+printf '# measured\nHz,dB\n0,0\n2000,0\n6000,-6\n12000,-20\n22050,-30\n' >tilt.csv
+expect curve 0 --desired-curve tilt.csv --order 101 --print --format csv
+contains curve curve.err "band 1  0.0 - 22050.0 Hz  largest deviation from the curve "
+contains curve curve.err "design: the robust exchange"
+/usr/bin/python3 - curve.out curve.err <<'PY' || fail "curve: the taps do not meet the curve"
+import re, sys
+import numpy as np
+taps = np.loadtxt(sys.argv[1], delimiter=",", skiprows=1)[:, 1]
+reported = float(re.search(r"largest deviation from the curve (\S+)", open(sys.argv[2]).read())[1])
+f = np.linspace(0, 22050, 20001)
+n = np.arange(len(taps)) - (len(taps) - 1) / 2
+a = np.cos(2 * np.pi * np.outer(f / 44100, n)) @ taps
+d = 10 ** (np.interp(f, [0, 2000, 6000, 12000, 22050], [0, 0, -6, -20, -30]) / 20)
+measured = np.max(np.abs(a - d))
+assert abs(measured - reported) <= 0.01 * reported, (measured, reported)
+PY
+printf 'Hz\tlinear\n0\t1\n8000\t4\n22050\t4\n' >weight.tsv
+expect curve_weight 0 --weight-curve weight.tsv --edges 0,8000,10000,22050 --desired 1,0 \
+    --order 61
+contains curve_weight curve_weight.err "band 2  10000.0 - 22050.0 Hz  desired 0  attenuation "
+# Bad curve files: one line naming the file and the line, exit 2.
+while IFS='|' read -r name words content; do
+    printf "$content" >"bad_$name.csv"
+    expect "curve_$name" 2 --desired-curve "bad_$name.csv"
+    contains "curve_$name" "curve_$name.err" "bad_$name.csv: $words"
+    [ "$(wc -l <"curve_$name.err")" -eq 1 ] || fail "curve_$name: more than one line"
+done <<'TABLE'
+empty|line 1: no (frequency, gain) numbers|Hz,dB\n
+rising|line 4: frequency 100 does not rise above 100 (line 3)|Hz,dB\n0,0\n100,1\n100,2\n
+nyquist|line 3: frequency 30000 lies above half the rate|Hz,dB\n0,0\n30000,0\n
+nan|line 2: frequency and gain must be finite|Hz,dB\n0,nan\n
+unit|line 1: no header says whether the gains are dB or linear|0,1\n100,1\n
+TABLE
+expect curve_missing 2 --desired-curve no-such-file.csv
+contains curve_missing curve_missing.err "line 0: cannot read no-such-file.csv"
+expect curve_dialog 2 --desired-curve tilt.csv --write-file
+contains curve_dialog curve_dialog.err "--write-file does not go with a curve"
+
 total=$(printf '%s\n' "${groups[@]}" | sort -u | wc -l)
 broken=0
 if [ ${#failed[@]} -gt 0 ]; then

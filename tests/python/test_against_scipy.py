@@ -66,7 +66,8 @@ def test_remez_has_scipys_hilbert_sign_and_design_the_ideal_one():
     np.testing.assert_allclose(ours, theirs, rtol=0, atol=1e-9)
     ideal = zarni.remez(31, [0.1, 0.4], [1], type="hilbert", hilbert_sign="ideal")
     np.testing.assert_array_equal(ideal, -ours)
-    record = zarni.design(31, [0.1, 0.4], [1], type="hilbert", maxiter=25)
+    # scipy's problem is the optimum on the grid; design's own is the optimum on the continuum.
+    record = zarni.design(31, [0.1, 0.4], [1], type="hilbert", maxiter=25, grid="scipy")
     np.testing.assert_array_equal(record.taps, ideal)
 
 

@@ -44,6 +44,19 @@ class EngineWorker {
                 done(e.data);
             }
         };
+        // A worker that breaks (out of memory, say) answers all it was asked, and is replaced.
+        this.worker.onerror = (e) => {
+            e.preventDefault();
+            this.end({ kind: "broken", message: e.message || "the engine's worker stopped" });
+        };
+    }
+    end(reply) {
+        this.worker.terminate();
+        for (const done of this.waiting.values()) {
+            done(reply);
+        }
+        this.waiting.clear();
+        this.start();
     }
     ask(message) {
         const id = this.nextId++;
@@ -54,12 +67,7 @@ class EngineWorker {
     }
     // The stop request: the worker's memory is its own, so the design in flight ends with it.
     stop() {
-        this.worker.terminate();
-        for (const done of this.waiting.values()) {
-            done({ kind: "stopped" });
-        }
-        this.waiting.clear();
-        this.start();
+        this.end({ kind: "stopped" });
     }
 }
 
@@ -268,6 +276,14 @@ function answered(spec, reply) {
     }
     page.busy = false;
     $("stop").disabled = true;
+    if (reply.kind === "broken") {
+        page.stale = true;
+        page.current = null;
+        setOutcome(`The engine broke off: ${reply.message}`, "failed",
+                   "The plots show the last design that ended.");
+        drawAll();
+        return;
+    }
     if (reply.kind === "stopped") {
         page.stale = true;
         setOutcome("Stopped: the design was stopped before it ended.", "failed",
@@ -395,12 +411,18 @@ function bindFields() {
         writeDesignUrl(fields);
         drawAll();
     });
+    // A new band takes the upper part of the last one, a transition band between them.
     $("add-band").addEventListener("click", () => {
         const last = fields.bands[fields.bands.length - 1];
-        const top = number(fields.rate) / 2;
-        const from = Math.min(number(last.upper), top);
-        fields.bands.push({ lower: String(from), upper: String(top), desired: "0", weight: "1",
-                            figure: "60" });
+        const lower = number(last.lower), upper = number(last.upper);
+        const round = (v) => String(+v.toPrecision(6));
+        const band = { lower: "", upper: last.upper, desired: last.desired === "0" ? "1" : "0",
+                       weight: "1", figure: last.desired === "0" ? "0.1" : "60" };
+        if (Number.isFinite(lower) && Number.isFinite(upper) && upper > lower) {
+            last.upper = round(lower + 0.45 * (upper - lower));
+            band.lower = round(lower + 0.55 * (upper - lower));
+        }
+        fields.bands.push(band);
         buildBands();
         edit();
     });
@@ -472,9 +494,9 @@ async function exportAs(format) {
         download(format, JSON.stringify({ zarniDesign: 1, fields, taps: Array.from(taps) }, null, 1));
         return;
     }
-    const reply = await files.ask({ kind: "file", format, taps, sampleRate: rate,
+    const reply = await files.ask({ kind: "file", format, taps, result: good.result, sampleRate: rate,
                                     spec: good.designed, status: good.result.text });
-    const out = reply.out;
+    const out = reply.out ?? { refused: { text: reply.message } };
     if (out.refused) {
         $("files-msg").textContent = out.refused.text;
         return;
@@ -502,7 +524,7 @@ async function importFile(file) {
         const rate = number(fields.rate);
         const reply = await files.ask({ kind: "file", format: "read-state", bytes,
                                         sampleRate: Number.isFinite(rate) ? rate : 44100 });
-        const state = reply.out.design;
+        const state = reply.out?.design;
         if (!state) {
             $("files-msg").textContent = "the file is no plug-in state: too short for its fields and taps";
             return;
@@ -541,7 +563,13 @@ async function start() {
     bindFiles();
     drawAll();
     setOutcome("Loading the engine…", "running");
-    const module = await WebAssembly.compile(await (await fetch("zarni_engine.wasm")).arrayBuffer());
+    let module;
+    try {
+        module = await WebAssembly.compile(await (await fetch("zarni_engine.wasm")).arrayBuffer());
+    } catch (e) {
+        setOutcome(`The engine did not load: ${e.message}`, "failed");
+        return;
+    }
     designer = new EngineWorker(module);
     files = new EngineWorker(module);
     edit();

@@ -72,7 +72,7 @@ function text(message) {
     } else if (m.format === "read-state") {
         out = { design: engine.readState(m.bytes, m.sampleRate) };
     } else {
-        const t = engine.tapText(m.taps, m.format, m.sampleRate);
+        const t = engine.tapText(m.result, m.format, m.sampleRate);
         out = typeof t === "string" ? { text: t } : t;
     }
     postMessage({ id: m.id, kind: "file", out });
@@ -100,9 +100,16 @@ onmessage = (event) => {
         waiting.push(message);
         return;
     }
-    if (message.kind === "design") {
-        run(message);
-    } else {
-        text(message);
+    // Whatever goes wrong is answered, so the page never waits for a reply that will not come.
+    try {
+        if (message.kind === "design") {
+            run(message);
+        } else {
+            text(message);
+        }
+    } catch (e) {
+        const refused = { field: "design", rule: String(e), text: `design: ${e}` };
+        postMessage({ id: message.id, kind: message.kind === "design" ? "designed" : "file",
+                      answer: { refused }, out: { refused }, designMs: 0 });
     }
 };

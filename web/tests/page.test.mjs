@@ -142,6 +142,14 @@ describe("the designer page in Chromium", () => {
         assert.equal(spec.bands[0].upper, edge);
         assert.ok(page.url().includes(encodeURIComponent(`"upper":"${edge}"`)));
         await shot(page, "4-dragged-edge");
+
+        // A band added takes the upper part of the last: a band-stop filter, still the library's.
+        const added = await designCount(page);
+        await page.click("#add-band");
+        await settled(page, added);
+        const three = await assertNative(page);
+        assert.equal(three.bands.length, 3);
+        assert.deepEqual(three.bands.map((b) => b.desired), [0, 1, 0]);
         await page.close();
     });
 
