@@ -2,6 +2,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <istream>
 #include <optional>
@@ -36,13 +37,12 @@ std::vector<std::string_view> Fields(std::string_view line) {
     return fields;
 }
 
+// The field as a number, all of it read.
 std::optional<double> Parse(std::string_view field) {
-    if (!field.empty() && field.front() == '+') {
-        field.remove_prefix(1);
-    }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error != std::errc() || end != field.data() + field.size()) {
+    const std::string text(field);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) {
         return std::nullopt;
     }
     return value;

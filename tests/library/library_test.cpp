@@ -695,6 +695,23 @@ TEST(LibraryCurves, ReadsCurvesAndRefusesBadOnesByLine) {
     EXPECT_THROW(ReadCurveFile("/nonexistent/curve.csv", 44100), CurveError);
 }
 
+// The robust exchange's taps are the optimum on the continuum, not on its grid: the 35-tap
+// half-band low-pass, whose grid optimum's taps reach 6.876e-4 between grid points, reaches below
+// 6.8e-4, level within 1e-6 by a direct sum; the grid's optimum stays on request.
+TEST(LibraryCurves, RobustTapsAreTheContinuousOptimum) {
+    FilterDesign d = LowPass(35, 0.2, 0.3);
+    d.method = Method::kRobust;
+    const DesignResult r = Design(d);
+    ASSERT_EQ(r.outcome, Outcome::kLevel);
+    EXPECT_LT(r.deviation, 6.8e-4);
+    const double measured = ContinuumError(r.taps, d);
+    EXPECT_LE(measured, r.deviation * (1 + 1e-6));
+    EXPECT_GE(measured, r.deviation * (1 - 1e-5));
+    d.continuous = false;
+    const DesignResult grid = Design(d);
+    EXPECT_GT(ContinuumError(grid.taps, d), 6.87e-4);
+}
+
 }  // namespace curves
 
 }  // namespace

@@ -204,6 +204,8 @@ function outcomeWords(result) {
             return `Not level within ${runs} (${path}): ${result.text}`;
         case 2:
             return `Level but not certified (${path}, ${runs}): the taps fail their certificate. ${result.text}`;
+        case 4:
+            return `Stopped after ${runs} (${path}): not equiripple. ${result.text}`;
         default:
             return `Failed (${path}): ${result.text}`;
     }
@@ -218,7 +220,7 @@ function showReport(result) {
     body.replaceChildren();
     result.bands.forEach((b, i) => {
         const row = body.insertRow();
-        const cells = [String(i + 1), `${fmt(b.lower, 6)}–${fmt(b.upper, 6)}`,
+        const cells = [String(i + 1), `${fmt(b.lower, 6)}–${fmt(b.upper, 6)}`, fmt(b.weight),
                        b.passBand ? fmt(b.rippleDb) : "", b.passBand ? "" : fmt(b.attenuationDb),
                        fmt(b.largestDeviation), fmt(b.worstFrequency, 6)];
         for (const c of cells) {
@@ -323,10 +325,6 @@ function answered(spec, reply) {
     let words = outcomeWords(result);
     if (answer.search) {
         words = `${answer.search.met ? "Shortest length" : "No length met the figures"}: ${answer.search.explanation}. ${words}`;
-        fields.bands.forEach((b, i) => {
-            const weight = $("bands").tBodies[0].rows[i]?.querySelector('input[data-col="weight"]');
-            if (weight) { weight.placeholder = fmt(answer.search.weights[i]); }
-        });
     }
     setOutcome(words, result.outcome === 0 ? "" : "doubtful", result.hint);
     const drawing = performance.now();

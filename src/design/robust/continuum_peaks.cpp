@@ -9,9 +9,10 @@ namespace zarni::design {
 
 namespace {
 
-// Golden-section steps per peak: the bracket of two grid steps shrinks to 1e-6 of itself, and the
-// error of a smooth peak by about its square.
-constexpr std::int32_t kGoldenSteps = 29;
+// Golden-section steps per peak: the bracket of two grid steps (an eighth of a ripple at the
+// dialog's density) shrinks to 2e-4 of itself, and a smooth peak's value is then missed by about
+// (2 pi 2e-4 / 8)^2 / 2, 1e-8 of it, far inside the refinement's tolerance.
+constexpr std::int32_t kGoldenSteps = 18;
 // 1 / golden ratio.
 constexpr double kGoldenStep = 0.6180339887498949;
 
