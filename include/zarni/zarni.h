@@ -37,7 +37,10 @@ enum class Method : std::int32_t {
     // plug-in's edge rules: 0 first and 0.5 last for more than one band; no differentiator) and
     // it ends level; where it does not, the robust exchange, whose taps are kept only when they
     // are level, pass their certificate and have a largest weighted error on the certificate's
-    // grid below the other's: the plug-in's rule. Where the plug-in's exchange failed without
+    // grid below the other's: the plug-in's rule. A run whose |delta| falls below its largest so
+    // far in 10 iterations will not level: it is left there for the robust exchange, whose
+    // level, certified taps are then kept (others are weighed against the plug-in exchange's
+    // taps after all its iterations). Where the plug-in's exchange failed without
     // taps, the robust taps come back whatever their outcome. A design the record cannot hold
     // goes to the robust exchange alone.
     kAuto = 0,

@@ -39,6 +39,26 @@ EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, dou
     return result;
 }
 
+// Abandons a run of the specified exchange whose |delta| has fallen below its largest so far in
+// kFalls iterations: the exchange raises |delta| at each iteration while it works, and of the
+// runs that fell and yet ended level none fell more than 6 times.
+class FallingDeviation final : public design::IterationWatch {
+  public:
+    bool Abandon(std::int32_t, double deviation) override {
+        if (deviation < largest_) {
+            ++falls_;
+        } else {
+            largest_ = deviation;
+        }
+        return falls_ >= kFalls;
+    }
+
+  private:
+    static constexpr std::int32_t kFalls = 10;
+    double largest_ = 0.0;  // |delta| so far, >= 0
+    std::int32_t falls_ = 0;
+};
+
 // The caller's thread count, where it names one, for the engine while one design runs; the
 // engine lock keeps it the only design.
 class DesignThreadCount {
@@ -75,11 +95,23 @@ EngineDesign DesignLocked(const FilterDesign& design) {
     if (design.method == Method::kRobust || !settings) {
         return Measured(RunRobust(general), general, design.sampleRate, design.report);
     }
-    ExchangeRun specifiedRun = RunSpecified(*settings, design.maxIterations);
+    FallingDeviation watch;
+    ExchangeRun specifiedRun = RunSpecified(*settings, design.maxIterations, &watch);
     if (specifiedRun.outcome == Outcome::kLevel) {
         return Measured(std::move(specifiedRun), general, design.sampleRate, design.report);
     }
     ExchangeRun robustRun = RunRobust(general);
+    if (specifiedRun.exchange.abandoned) {
+        if (design::RobustTapsWin(robustRun.robust, std::numeric_limits<double>::infinity())) {
+            EngineDesign robust =
+                Measured(std::move(robustRun), general, design.sampleRate, design.report);
+            robust.published.fellBack = true;
+            return robust;
+        }
+        // Taps the robust exchange cannot vouch for are weighed against the specified
+        // exchange's own, after all its iterations.
+        specifiedRun = RunSpecified(*settings, design.maxIterations);
+    }
     if (!KeepRobust(robustRun, specifiedRun, general)) {
         return Measured(std::move(specifiedRun), general, design.sampleRate, design.report);
     }

@@ -7,6 +7,7 @@
 #include "design/exchange_result.h"
 #include "design/general_design.h"
 #include "design/robust/certified.h"
+#include "design/specified/iteration_watch.h"
 #include "zarni/zarni.h"
 
 namespace zarni::library {
@@ -22,7 +23,9 @@ struct ExchangeRun {
 
 // The plug-in's exchange on the run's copy of settings, ended after maxIterations (at most the
 // exchange's own 50). The caller holds the engine's lock.
-ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterations);
+// A watch may abandon the run (the result says so; no taps).
+ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterations,
+                         design::IterationWatch* watch = nullptr);
 
 // The robust exchange, its taps checked by their certificate: a level design whose taps do not
 // pass it ends kBroken, "Results may be bad.". The caller holds the engine's lock.

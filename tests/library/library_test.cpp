@@ -233,6 +233,34 @@ TEST(Library, AutoGivesRobustTapsOverAFailureWithout) {
     EXPECT_LT(result.largestWeightedError, 1e-6);
 }
 
+// Designs the specified exchange will not level (|delta| falls again and again) go to the robust
+// exchange before the specified one has spent its 50 iterations: the taps, outcome and
+// iterations of the robust exchange alone.
+TEST(Library, AutoHandsOverWhenTheSpecifiedExchangeWillNotLevel) {
+    FilterDesign hilbert;
+    hilbert.taps = 255;
+    hilbert.type = FilterType::kHilbert;
+    hilbert.bands = {{0, 0.02, 0, 1}, {0.05, 0.45, 1, 1}, {0.48, 0.5, 0, 1}};
+    FilterDesign bandPass = LowPass(63, 0, 0);
+    bandPass.sampleRate = 22050;
+    bandPass.bands = {{0, 1740, 0, 1}, {2000, 5000, 1, 1}, {5260, 11025, 0, 1}};
+    for (const FilterDesign& d : {hilbert, bandPass}) {
+        FilterDesign specified = d;
+        specified.method = Method::kSpecified;
+        ASSERT_EQ(Design(specified).outcome, Outcome::kIterationLimit) << d.taps;
+        FilterDesign robust = d;
+        robust.method = Method::kRobust;
+        const DesignResult alone = Design(robust);
+        ASSERT_EQ(alone.outcome, Outcome::kLevel) << d.taps;
+        const DesignResult result = Design(d);
+        EXPECT_EQ(result.path, Method::kRobust) << d.taps;
+        EXPECT_TRUE(result.fellBack);
+        EXPECT_EQ(result.outcome, Outcome::kLevel);
+        EXPECT_EQ(result.iterations, alone.iterations);
+        EXPECT_TRUE(SameBits(result.taps, alone.taps)) << d.taps;
+    }
+}
+
 // Response H(f) exp(j 2 pi f M) of the taps, imaginary part: +A for j A, -A for -j A.
 double ImaginaryResponse(const std::vector<double>& taps, double f) {
     return -static_cast<double>(DirectAmplitude(taps, false, f));
