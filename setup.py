@@ -11,6 +11,15 @@ from pathlib import Path
 from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
+
+def usable_cores():
+    """The cores this process may run on (its affinity), not all the machine has."""
+    try:
+        return len(os.sched_getaffinity(0)) or 1
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
 ROOT = Path(__file__).resolve().parent
 (ROOT / "build-python").mkdir(exist_ok=True)
 
@@ -31,7 +40,7 @@ class CMakeBuild(build_ext):
              f"-DPython_EXECUTABLE={sys.executable}",
              f"-DZARNI_PYTHON_MODULE_DIR={target.parent}"],
             check=True)
-        jobs = str(os.cpu_count() or 1)
+        jobs = str(usable_cores())
         subprocess.run(["cmake", "--build", str(build), "--target", "zarni_python", "-j", jobs],
                        check=True)
 

@@ -5,6 +5,18 @@ target_compile_options(zarni_defaults INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow
     -ffp-contract=off -fno-fast-math)
 
+# WebAssembly: the SSE2 kernels on its 128-bit vectors, the library's refusals thrown and caught
+# as in every other build, and the floating-point std::to_chars its C++ library lacks.
+if(EMSCRIPTEN)
+    target_compile_options(zarni_defaults INTERFACE -msimd128 -msse2 -fexceptions)
+    target_link_options(zarni_defaults INTERFACE -fexceptions)
+    target_include_directories(zarni_defaults BEFORE INTERFACE ${PROJECT_SOURCE_DIR}/web/compat)
+    add_library(zarni_web_charconv STATIC ${PROJECT_SOURCE_DIR}/web/compat/charconv_double.cpp)
+    target_compile_options(zarni_web_charconv PRIVATE -ffp-contract=off -fexceptions)
+    target_include_directories(zarni_web_charconv BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/web/compat)
+    target_link_libraries(zarni_defaults INTERFACE zarni_web_charconv)
+endif()
+
 if(ZARNI_SANITIZE)
     target_compile_options(zarni_defaults INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "analysis/freqz.h"
@@ -14,18 +14,19 @@ namespace zarni::host {
 namespace {
 
 constexpr std::int32_t kLargestCount = 1 << 24;
-constexpr char kWriteFileWithPath[] = "--write-file=";
 
 constexpr char kUsage[] =
-    "usage: zarni-host [options] [MODULE]\n"
+    "usage: zarni-host [options]\n"
     "Designs a linear-phase FIR filter with the Zarni module, working its dialog as a person\n"
     "would: each value is typed into its field and committed with Enter, then \"Update\" is\n"
     "pressed. A value the dialog would not take as given (a field would clamp, round or pin it)\n"
     "is refused before anything is typed. Defaults are the plug-in's own (75 taps, stop band\n"
-    "0-5000 Hz, pass band 9000 Hz to Nyquist, 44100 Hz). MODULE defaults to the module beside\n"
-    "this program.\n"
+    "0-5000 Hz, pass band 9000 Hz to Nyquist, 44100 Hz). Every option that takes a value takes\n"
+    "it as --opt VALUE or --opt=VALUE.\n"
     "\n"
     "Host:\n"
+    "  --module PATH          the module to load (default: the one beside this program, or the\n"
+    "                         installed one)\n"
     "  --rate HZ              the host's sample rate (44100)\n"
     "  --buffer N             the host's play-buffer length in samples (512)\n"
     "  --method M             auto|specified|robust: the exchange the module runs (auto: the\n"
@@ -37,7 +38,9 @@ constexpr char kUsage[] =
     "                         that meets --ripple\n"
     "  --ripple DB,...        with --order auto, one figure per band: the pass-band ripple\n"
     "                         allowed or the stop-band attenuation required, in dB; the\n"
-    "                         weights follow from the figures (multiband only)\n"
+    "                         weights follow from the figures (multiband only) unless\n"
+    "                         --weights gives them\n"
+    "  --longest N            with --order auto, the longest length designed (2048)\n"
     "  --type T               multiband|differentiator|hilbert, or 1|2|3\n"
     "  --bands N              number of bands, 1 to 5\n"
     "  --density N            grid density, a whole number from 2\n"
@@ -49,7 +52,7 @@ constexpr char kUsage[] =
     "                         each band by 1 / desired)\n"
     "  --no-update            do not press \"Update\"\n"
     "Output:\n"
-    "  --write-file[=PATH]    tick \"write file\"; PATH is chosen through \"Set Path\"\n"
+    "  --write-file [PATH]    tick \"write file\"; PATH is chosen through \"Set Path\"\n"
     "                         (default: IROut.txt in the current directory)\n"
     "  --write-wav FILE       the taps as a mono 32-bit float WAV file at the rate\n"
     "  --plot FILE.png        open the plot panel and save the plot window's image\n"
@@ -66,7 +69,7 @@ constexpr char kUsage[] =
     "  --load-state FILE      load the instance's state from FILE first\n"
     "  --length-mode M        playbuffer|varlen: the stream length announced to the host\n"
     "  --length N             the VarLen stream length, 2 to 999999\n"
-    "  --describe             name, effect code, pins and their formats\n"
+    "  --describe             name, effect code, pins and their formats; presses no \"Update\"\n"
     "  --pull-play            one Process call in the play-buffer format\n"
     "  --pull-varlen N        one Process call in the variable-length format, capacity N\n"
     "  --quiet                no progress on stderr\n"
@@ -139,10 +142,24 @@ const char* UsageText() {
 }
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    bool longestGiven = false;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        const auto value = [&]() -> const char* { return hasValue ? argv[++i] : nullptr; };
+        std::string arg = argv[i];
+        // --opt=value gives the value in the same word as --opt value gives it in the next.
+        std::optional<std::string> attached;
+        const std::size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            attached = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
+        bool valueTaken = false;
+        const auto value = [&]() -> const char* {
+            valueTaken = true;
+            if (attached) {
+                return attached->c_str();
+            }
+            return i + 1 < argc ? argv[++i] : nullptr;
+        };
         const auto bad = [&](const char* accepted) {
             error = "zarni-host: " + arg + " takes " + accepted;
             return false;
@@ -158,6 +175,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.format = TapFormat::kHex;
         } else if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--module") {
+            const char* v = value();
+            if (v == nullptr || *v == '\0') {
+                return bad("the path of the module to load");
+            }
+            options.module = v;
         } else if (arg == "--format") {
             const char* v = value();
             const std::string_view f = v != nullptr ? v : "";
@@ -216,10 +239,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return bad("a capacity in values, 0 to 16777216");
             }
             options.pullVarLen.push_back(count);
-        } else if (arg == "--order" && hasValue && std::string_view(argv[i + 1]) == "auto") {
-            ++i;
-            options.autoOrder = true;
-            options.order.reset();
+        } else if (arg == "--longest") {
+            const char* v = value();
+            if (v == nullptr || !ParseCount(v, options.longest) || options.longest < 1) {
+                return bad("the longest length --order auto designs, in taps, 1 to 16777216");
+            }
+            longestGiven = true;
         } else if (arg == "--ripple") {
             const char* v = value();
             if (v == nullptr || !ParseFigures(v, options.rippleDb)) {
@@ -239,14 +264,18 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (v == nullptr || *v == '\0') {
                 return bad("a number");
             }
+            if (arg == "--order") {
+                options.autoOrder = std::string_view(v) == "auto";
+                if (options.autoOrder) {
+                    options.order.reset();
+                    continue;
+                }
+            }
             std::optional<std::string>& field = arg == "--order"     ? options.order
                                                 : arg == "--bands"   ? options.bands
                                                 : arg == "--density" ? options.density
                                                                      : options.length;
             field = v;
-            if (arg == "--order") {
-                options.autoOrder = false;
-            }
         } else if (arg == "--type") {
             const char* v = value();
             const std::string_view t = v != nullptr ? v : "";
@@ -274,14 +303,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return bad(arg == "--edges" ? "at most 10 edges (5 bands)" : "at most 5 values");
             }
         } else if (arg == "--write-file") {
+            // The path is optional: the next word is it unless it is another option.
             options.writeFile = true;
-        } else if (arg.rfind(kWriteFileWithPath, 0) == 0) {
-            // The path only with "=": a word after the option may be the module.
-            options.writeFile = true;
-            options.writePath = arg.substr(std::strlen(kWriteFileWithPath));
-            if (options.writePath->empty()) {
-                error = "zarni-host: --write-file=PATH takes a file name";
-                return false;
+            if (attached || (i + 1 < argc && argv[i + 1][0] != '-')) {
+                const char* v = value();
+                if (*v == '\0') {
+                    return bad("an optional file name, not an empty one");
+                }
+                options.writePath = v;
             }
         } else if (arg == "--plot" || arg == "--response" || arg == "--save-state" ||
                    arg == "--load-state" || arg == "--write-wav") {
@@ -305,16 +334,30 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             } else {
                 return bad("playbuffer or varlen");
             }
-        } else if (arg.rfind("--", 0) != 0 && options.module.empty()) {
-            options.module = arg;
+        } else if (arg.rfind("-", 0) != 0) {
+            error = "zarni-host: \"" + arg +
+                    "\": not an option nor the value of one; a module is named with --module PATH";
+            return false;
         } else {
             error = "zarni-host: unknown option " + arg + " (see --help)";
             return false;
         }
+        if (attached && !valueTaken) {
+            error = "zarni-host: " + arg + " takes no value (given \"" + *attached + "\")";
+            return false;
+        }
+    }
+    // A description needs no design.
+    if (options.describe) {
+        options.design = false;
     }
     if (options.autoOrder != !options.rippleDb.empty()) {
         error = options.autoOrder ? "zarni-host: --order auto needs --ripple"
                                   : "zarni-host: --ripple needs --order auto";
+        return false;
+    }
+    if (longestGiven && !options.autoOrder) {
+        error = "zarni-host: --longest needs --order auto";
         return false;
     }
     return true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/length_search.h"
+
 namespace zarni::host {
 
 // How the printed taps are written: "%23.20f" lines, bit patterns, a C array, CSV or JSON.
@@ -13,13 +15,14 @@ enum class TapFormat { kText, kHex, kC, kCsv, kJson };
 // What a zarni-host run was asked to do. Values a person would type into the dialog stay text:
 // the dialog's own fields read, clamp and show them.
 struct Options {
-    std::string module;             // empty: the module beside the program
+    std::string module;             // --module; empty: the module beside the program
     std::int32_t rate = 44100;      // Hz, the host's sample rate
     std::int32_t playBuffer = 512;  // samples, the host's play-buffer length
     std::optional<std::string> order;
     bool autoOrder = false;        // --order auto: the shortest length that meets rippleDb
     std::vector<double> rippleDb;  // dB per band: pass-band ripple allowed or attenuation needed
-    std::optional<std::string> filterType;  // "1", "2" or "3"
+    std::int32_t longest = analysis::kLongestSearchedLength;  // taps, from 1: --order auto's limit
+    std::optional<std::string> filterType;                    // "1", "2" or "3"
     std::optional<std::string> bands;
     std::optional<std::string> density;
     std::vector<std::string> edges;  // Hz, band 1's lower edge first

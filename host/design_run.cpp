@@ -29,27 +29,83 @@ void OnInterrupt(int) {
     interrupted = 1;
 }
 
+// The texts the module shows when its run ends, and when a second exchange starts over.
+constexpr char kEndedProgressText[] = "100%";
+constexpr char kRestartStatusText[] = ".....";
+
 // Shows the run's progress while the module designs, and passes on a Ctrl-C as the Escape key
-// the dialog stops a design with.
+// the dialog stops a design with. An exchange's end ("100%") is shown once, when the run ends:
+// where the specified exchange failed and the robust one starts over, that is said in words
+// instead.
 struct ProgressView {
     NativeWindow dialog;
     bool quiet = false;
     bool terminal = false;
     bool stopSent = false;
     bool shown = false;
+    bool ended = false;                         // "100%" came and was not yet shown
+    std::string status;                         // the status field's last text
     std::optional<std::int32_t> lastIteration;  // the last iteration number the field showed
+
+    void Line(const std::string& text) {
+        if (quiet) {
+            return;
+        }
+        if (terminal) {
+            std::fprintf(stderr, "\riteration %-6s", text.c_str());
+            shown = true;
+        } else {
+            std::fprintf(stderr, "progress: %s\n", text.c_str());
+        }
+    }
+
+    void TakeOver() {
+        ended = false;
+        if (quiet) {
+            return;
+        }
+        if (shown) {
+            std::fputc('\n', stderr);
+            shown = false;
+        }
+        const std::string hint = StatusHint(status);
+        const std::string why = hint.substr(0, hint.find(':'));
+        const std::string when = lastIteration ? "at iteration " + std::to_string(*lastIteration)
+                                               : std::string("before its first iteration");
+        std::fprintf(stderr,
+                     "zarni-host: the specified exchange failed %s (\"%s\"%s%s); the robust "
+                     "exchange takes over, counting its iterations from 0\n",
+                     when.c_str(), status.c_str(), why.empty() ? "" : ": ", why.c_str());
+    }
+
+    // Shows an end that no restart followed.
+    void Finish() {
+        if (ended) {
+            ended = false;
+            Line(kEndedProgressText);
+        }
+        if (shown) {
+            std::fputc('\n', stderr);
+            shown = false;
+        }
+    }
 
     static void Watch(void* context, std::int32_t id, const std::string& text) {
         auto* view = static_cast<ProgressView*>(context);
+        if (id == kStatusText) {
+            if (text == kRestartStatusText && view->ended) {
+                view->TakeOver();
+            }
+            view->status = text;
+        }
         if (id != kProgressText) {
             return;
         }
-        if (view->quiet) {
-        } else if (view->terminal) {
-            std::fprintf(stderr, "\riteration %-6s", text.c_str());
-            view->shown = true;
+        if (text == kEndedProgressText) {
+            view->ended = true;
         } else {
-            std::fprintf(stderr, "progress: %s\n", text.c_str());
+            view->ended = false;
+            view->Line(text);
         }
         if (!text.empty() && text.size() < kIterationDigits &&
             std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -80,6 +136,12 @@ void Tell(NativeWindow dialog, const DesignOutcome& outcome) {
     }
 }
 
+// Whether the search ended because its next length would be longer than the longest allowed.
+bool ReachedLongest(const zarni::analysis::LengthSearch& search, std::int32_t longest) {
+    return search.trials.empty() ? search.estimate.length > longest
+                                 : search.length + search.estimate.step > longest;
+}
+
 }  // namespace
 
 DesignOutcome Design(Instance& instance, NativeWindow dialog, bool quiet, bool talk) {
@@ -94,9 +156,7 @@ DesignOutcome Design(Instance& instance, NativeWindow dialog, bool quiet, bool t
     driver::Click(dialog, kUpdateButton);
     std::signal(SIGINT, previous);
     driver::WatchTexts(dialog, nullptr, nullptr);
-    if (view.shown) {
-        std::fputc('\n', stderr);
-    }
+    view.Finish();
     const std::string status = driver::Text(dialog, kStatusText);
     DesignOutcome outcome;
     outcome.exit = kExitFailed;
@@ -136,7 +196,10 @@ DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
         return Ending(kExitModuleFailed);
     }
     zarni::analysis::LengthSearchLimits limits;
-    limits.weightsFromFigures = start->settings.filterType == zarni::design::kFilterMultiband;
+    limits.longest = options.longest;
+    // Weights typed with --weights stay as typed; otherwise they follow from the figures.
+    limits.weightsFromFigures =
+        start->settings.filterType == zarni::design::kFilterMultiband && options.weights.empty();
     DesignOutcome last = Ending(kExitFailed);
     std::int32_t designed = 0;
     const auto enterLength = [&](const zarni::design::DesignSettings& trial) {
@@ -176,6 +239,17 @@ DesignOutcome SearchOrder(Host& host, Instance& instance, NativeWindow dialog,
     }
     std::fprintf(stderr, "estimate: %s\nlength: %s\n", search->estimate.reason.c_str(),
                  search->explanation.c_str());
+    if (!search->met && !last.stopped && ReachedLongest(*search, options.longest)) {
+        const std::string allow =
+            search->trials.empty()
+                ? "allow the estimate's " + std::to_string(search->estimate.length) +
+                      " with --longest " + std::to_string(search->estimate.length)
+                : std::string("allow longer ones with --longest N");
+        std::fprintf(stderr,
+                     "zarni-host: --order auto designs at most %d taps: %s, or relax --ripple or "
+                     "widen the transition bands\n",
+                     static_cast<int>(options.longest), allow.c_str());
+    }
     if (last.stopped) {
         return last;
     }

@@ -6,7 +6,8 @@
 #include "abi_convention.h"
 #include "platform/abi_slot_call.h"
 
-// The binary interface as the host sees it: a module exports two functions, an instance is a
+// The binary interface as the host sees it: a module exports two functions (and may export the
+// switch of its design channel), an instance is a
 // pointer to a table of 26 entries followed by the host's fields, and the instance calls back
 // through one function. Nothing here comes from the module's own headers.
 namespace zarni::host {
@@ -127,6 +128,10 @@ inline constexpr platform::ExactCall kGetInfoEffectCall =
     platform::kExactCall<void, char*, std::int32_t*, void*>;
 inline constexpr platform::ExactCall kLoadEffectCall =
     platform::kExactCall<void*, Callback, std::int32_t, std::int32_t>;
+// OpenDesignChannel(instance) → 1 when the instance's design runs now use the design channel.
+inline constexpr char kOpenDesignChannelName[] = "OpenDesignChannel";
+inline constexpr platform::ExactCall kOpenDesignChannelCall =
+    platform::kExactCall<std::int32_t, void*>;
 
 // Buffer families and sample types of a pin's flags.
 inline constexpr std::int32_t kFamilyFixed = 0x1;
@@ -150,11 +155,15 @@ inline constexpr std::int32_t kCodeOutputCount = 130;
 inline constexpr std::int32_t kCodeBeginUpdate = 131;
 inline constexpr std::int32_t kCodeEndUpdate = 132;
 
-// The design channel of a host that knows the module: the method a design run asks for (answered
-// 1 + kMethod..., 0 when the host does not know the code) and the result record it sends after
-// the exchange, only to a host that answered.
+// The design channel, which an instance uses only once the host opened it through
+// OpenDesignChannel: the method a design run asks for (answered 1 + kMethod..., 0 when the host
+// does not know the code), the result record it sends after the exchange and the reason the
+// coefficient file was not written (a = the platform::WriteFault, b = the system's error
+// number), both only
+// to a host that answered.
 inline constexpr std::int32_t kCodeDesignMethod = 0x5A01;
 inline constexpr std::int32_t kCodeDesignResult = 0x5A02;
+inline constexpr std::int32_t kCodeFileFailure = 0x5A03;
 
 inline constexpr std::int32_t kMethodAuto = 0;       // specified, robust where it fails
 inline constexpr std::int32_t kMethodSpecified = 1;  // the dialog engine's exchange alone

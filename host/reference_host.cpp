@@ -46,6 +46,7 @@ std::unique_ptr<Host> Host::Load(const std::string& modulePath, std::string& err
     std::unique_ptr<Host> host(new Host(std::move(module)));
     host->getInfoEffect_ = host->module_->Symbol(kGetInfoEffectName);
     host->loadEffect_ = host->module_->Symbol(kLoadEffectName);
+    host->openDesignChannel_ = host->module_->Symbol(kOpenDesignChannelName);
     if (host->getInfoEffect_ == nullptr || host->loadEffect_ == nullptr) {
         error = modulePath + " lacks " + kGetInfoEffectName + " or " + kLoadEffectName;
         return nullptr;
@@ -162,6 +163,15 @@ std::int32_t Host::Serve(void* instance, std::int32_t code, std::int32_t a, std:
                 results_[instance] = record;
             }
             return 0;
+        case kCodeFileFailure:
+            if (knowsDesignChannel) {
+                platform::WriteResult failure;
+                failure.fault = static_cast<platform::WriteFault>(a);
+                failure.systemCode = static_cast<std::int32_t>(b);
+                std::lock_guard lock(mutex_);
+                fileFailures_[instance] = failure;
+            }
+            return 0;
         default:
             return 0;
     }
@@ -181,9 +191,19 @@ std::optional<DesignResultRecord> Host::LastDesignResult(const void* instance) c
     return it->second;
 }
 
+std::optional<platform::WriteResult> Host::LastFileFailure(const void* instance) const {
+    std::lock_guard lock(mutex_);
+    const auto it = fileFailures_.find(instance);
+    if (it == fileFailures_.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
 void Host::ForgetDesignResult(const void* instance) {
     std::lock_guard lock(mutex_);
     results_.erase(instance);
+    fileFailures_.erase(instance);
 }
 
 std::vector<Request> Host::Log() const {
@@ -252,6 +272,23 @@ std::optional<DesignResultRecord> Instance::LastDesignResult() const {
 
 void Instance::ForgetDesignResult() {
     host_->ForgetDesignResult(raw_);
+}
+
+std::optional<platform::WriteResult> Instance::LastFileFailure() const {
+    return host_->LastFileFailure(raw_);
+}
+
+bool Instance::OpenDesignChannel() {
+    void* const entry = host_->OpenDesignChannelEntry();
+    if (raw_ == nullptr || entry == nullptr) {
+        return false;
+    }
+    const auto result = platform::CallStackSlot(entry, raw_, nullptr, 0, kOpenDesignChannelCall);
+    if (result.stackDelta != 0) {
+        host_->RecordFault("OpenDesignChannel moved the stack by " +
+                           std::to_string(result.stackDelta));
+    }
+    return static_cast<std::int32_t>(result.value) == 1;
 }
 
 void Instance::Destroy() {

@@ -12,6 +12,7 @@
 
 #include "host_abi.h"
 #include "platform/child_window.h"
+#include "platform/file_replace.h"
 #include "platform/loader.h"
 
 namespace zarni::host {
@@ -66,9 +67,16 @@ class Instance {
     // The dialog's window as slot 13 hands it out; null when the instance has none.
     platform::NativeWindow Editor();
 
+    // Switches the instance's design channel on through the module's export; false when the
+    // module has none or refuses. Until then the instance sends only the interface's requests.
+    bool OpenDesignChannel();
+
     // The last design result record this instance sent; empty before the first or after Forget.
     std::optional<DesignResultRecord> LastDesignResult() const;
     void ForgetDesignResult();
+    // Why the instance last said its coefficient file was not written; empty when it did not
+    // since the last ForgetDesignResult.
+    std::optional<platform::WriteResult> LastFileFailure() const;
 
   private:
     Host* host_;
@@ -117,7 +125,11 @@ class Host {
 
     // The last design result record of an instance, kept from its kCodeDesignResult request.
     std::optional<DesignResultRecord> LastDesignResult(const void* instance) const;
+    std::optional<platform::WriteResult> LastFileFailure(const void* instance) const;
+    // Forgets both the record and the file failure.
     void ForgetDesignResult(const void* instance);
+    // The module's OpenDesignChannel, or null.
+    void* OpenDesignChannelEntry() const { return openDesignChannel_; }
 
   private:
     explicit Host(std::unique_ptr<platform::LoadedModule> module);
@@ -125,11 +137,13 @@ class Host {
     std::unique_ptr<platform::LoadedModule> module_;
     void* getInfoEffect_ = nullptr;
     void* loadEffect_ = nullptr;
+    void* openDesignChannel_ = nullptr;  // null for a module without the design channel
     std::atomic<bool> inUpdate_{false};
-    mutable std::mutex mutex_;  // guards log_, faults_ and results_
+    mutable std::mutex mutex_;  // guards log_, faults_, results_ and fileFailures_
     std::vector<Request> log_;
     std::vector<std::string> faults_;
     std::map<const void*, DesignResultRecord> results_;
+    std::map<const void*, platform::WriteResult> fileFailures_;
 };
 
 }  // namespace zarni::host

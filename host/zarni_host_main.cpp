@@ -1,5 +1,6 @@
 // zarni-host: designs a filter with the module, working its dialog as a person would.
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,10 +51,21 @@ using zarni::host::WriteFile;
 namespace driver = zarni::platform::driver;
 using zarni::platform::NativeWindow;
 
-std::string ProgramDirectory(const char* argv0) {
-    const std::string path = argv0 != nullptr ? argv0 : "";
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+// The module beside the program, as in the build tree; else where the install put it.
+std::string DefaultModule(const char* argv0) {
+    std::string folder = zarni::platform::ProgramFolder();
+    if (folder.empty()) {
+        const std::string path = argv0 != nullptr ? argv0 : "";
+        const std::size_t slash = path.find_last_of("/\\");
+        folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    }
+    const std::string beside = folder + "/" + zarni::platform::ModuleFileName();
+    const std::string installed =
+        folder + "/" + ZARNI_MODULE_DIR_FROM_PROGRAM + "/" + zarni::platform::ModuleFileName();
+    std::error_code error;
+    return std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error)
+               ? beside
+               : installed;
 }
 
 }  // namespace
@@ -74,7 +86,7 @@ int main(int argc, char** argv) {
         return kExitBadOption;
     }
     if (options.module.empty()) {
-        options.module = ProgramDirectory(argv[0]) + "/" + zarni::platform::ModuleFileName();
+        options.module = DefaultModule(argv[0]);
     }
     // The module reads the count where it starts a design; set before it is loaded.
     if (options.threads &&
@@ -101,6 +113,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zarni-host: LoadEffect returned null\n");
         return kExitModuleFailed;
     }
+    // A module without the channel still designs; its report then lacks the engine's figures.
+    instance->OpenDesignChannel();
     const NativeWindow dialog = instance->Editor();
     if (dialog.handle == nullptr) {
         std::fprintf(stderr, "zarni-host: the instance has no dialog\n");

@@ -84,7 +84,8 @@ if ! step deps scripts/install-deps.sh; then
     exit 1
 fi
 
-build_and_test native build -DCMAKE_BUILD_TYPE=Release
+# The main command may have configured build/ without the tests and benchmarks.
+build_and_test native build -DCMAKE_BUILD_TYPE=Release -DZARNI_BUILD_TESTS=ON -DZARNI_BUILD_BENCH=ON
 build_and_test asan build-asan -DCMAKE_BUILD_TYPE=Debug -DZARNI_SANITIZE=ON -DZARNI_BUILD_BENCH=OFF
 # The cross tests that compare with the native build read the build/ tree above.
 build_and_test win32 build-win32 -DCMAKE_BUILD_TYPE=Release \

@@ -1,6 +1,6 @@
 #include "analysis/report_json.h"
 
-#include "design/sample_rate_units.h"
+#include "analysis/typed_hertz.h"
 
 namespace zarni::analysis {
 
@@ -45,8 +45,8 @@ void WriteSettings(JsonWriter& json, const design::DesignSettings& settings, dou
     json.BeginArray();
     for (int b = 0; b < settings.bandCount && b < design::kMaxBands; ++b) {
         json.BeginObject();
-        Field(json, "lowerHz", design::FractionToHertz(settings.edges[2 * b], sampleRate));
-        Field(json, "upperHz", design::FractionToHertz(settings.edges[2 * b + 1], sampleRate));
+        Field(json, "lowerHz", TypedHertz(settings.edges[2 * b], sampleRate));
+        Field(json, "upperHz", TypedHertz(settings.edges[2 * b + 1], sampleRate));
         Field(json, "lower", settings.edges[2 * b]);
         Field(json, "upper", settings.edges[2 * b + 1]);
         Field(json, "desired", settings.desired[b]);
@@ -68,8 +68,8 @@ void WriteReport(JsonWriter& json, const RippleReport& report, double sampleRate
     json.BeginArray();
     for (const BandReport& band : report.bands) {
         json.BeginObject();
-        Field(json, "lowerHz", design::FractionToHertz(band.lower, sampleRate));
-        Field(json, "upperHz", design::FractionToHertz(band.upper, sampleRate));
+        Field(json, "lowerHz", TypedHertz(band.lower, sampleRate));
+        Field(json, "upperHz", TypedHertz(band.upper, sampleRate));
         Field(json, "desired", band.desired);
         Field(json, "weight", band.weight);
         json.Key("passBand");
@@ -79,13 +79,21 @@ void WriteReport(JsonWriter& json, const RippleReport& report, double sampleRate
         Field(json, "largestGainDb", band.largestGainDb);
         Field(json, "smallestGainDb", band.smallestGainDb);
         if (band.passBand) {
+            json.Key("gainVanishes");
+            json.Bool(band.gainVanishes);
+        }
+        if (band.passBand && !band.gainVanishes) {
             Field(json, "rippleDb", band.rippleDb);
+        } else if (band.passBand) {
+            // No ripple figure describes a band whose gain falls to 0.
+            json.Key("rippleDb");
+            json.Null();
         } else {
             Field(json, "attenuationDb", band.attenuationDb);
         }
         Field(json, "largestDeviation", band.largestDeviation);
         Field(json, "largestWeightedError", band.largestWeightedError);
-        Field(json, "worstFrequencyHz", design::FractionToHertz(band.worstFrequency, sampleRate));
+        Field(json, "worstFrequencyHz", TypedHertz(band.worstFrequency, sampleRate));
         json.EndObject();
     }
     json.EndArray();

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "analysis/frequency_response.h"
 #include "design/sample_rate_units.h"
 
 namespace zarni::analysis {
@@ -18,7 +17,7 @@ std::string FormatReport(const RippleReport& report, double sampleRate,
                           design::FractionToHertz(band.lower, sampleRate),
                           design::FractionToHertz(band.upper, sampleRate), band.desired);
         text.append(line, static_cast<std::size_t>(written > 0 ? written : 0));
-        if (band.passBand && band.smallestGainDb <= kGainFloorDb) {
+        if (band.passBand && band.gainVanishes) {
             // A gain of 0 somewhere: no ripple figure describes that band.
             std::snprintf(line, sizeof(line),
                           "no pass band: the gain falls to 0  largest "

@@ -61,6 +61,8 @@ struct Extremes {
     double smallest = HUGE_VAL;
     double deviation = 0;
     double weighted = 0;
+    double smallestRatio = HUGE_VAL;  // of A / D(f) where D(f) is not 0, signed
+    double largestRatio = -HUGE_VAL;
     std::int64_t worst = -1;  // the point of the largest weighted error; the first of equals
 };
 
@@ -134,6 +136,10 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
                 e.largest = std::max(e.largest, magnitude);
                 e.smallest = std::min(e.smallest, magnitude);
                 e.deviation = std::max(e.deviation, std::fabs(target - a));
+                if (target != 0) {
+                    e.smallestRatio = std::min(e.smallestRatio, a / target);
+                    e.largestRatio = std::max(e.largestRatio, a / target);
+                }
                 if (weighted > e.weighted || (weighted == e.weighted && e.worst > i)) {
                     e.weighted = weighted;
                     e.worst = i;
@@ -156,6 +162,10 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
                         : std::min(band.lower + static_cast<double>(e.worst) * step, band.upper);
         if (band.passBand) {
             band.rippleDb = band.largestGainDb - band.smallestGainDb;
+            // A sign change passes through 0 between two points; a band of the opposite sign
+            // throughout still has a gain.
+            band.gainVanishes =
+                e.smallestRatio < kVanishingGain && e.largestRatio > -kVanishingGain;
         } else {
             band.attenuationDb = -band.largestGainDb;
         }

@@ -14,6 +14,9 @@ namespace zarni::analysis {
 // The report looks at every band on a grid this many times finer than the design grid.
 inline constexpr std::int32_t kFinePointsPerStep = 16;
 
+// A pass band's gain below this fraction of the desired value is the round-off of a zero.
+inline constexpr double kVanishingGain = 1e-10;
+
 // What the taps achieve in one band, measured on the fine grid.
 struct BandReport {
     double lower = 0;             // cycles per sample: the band as the design grid covers it (an
@@ -30,6 +33,9 @@ struct BandReport {
     double largestDeviation = 0;  // largest |A - D(f)|, in amplitude
     double largestWeightedError = 0;  // largest |W(f) (desired - A)|
     double worstFrequency = 0;        // cycles per sample where that error lies
+    // Pass bands: the gain falls to 0 somewhere (below kVanishingGain of the desired value, or
+    // the amplitude changes its sign in the band), so that no ripple figure describes the band.
+    bool gainVanishes = false;
 };
 
 struct RippleReport {

@@ -1,6 +1,6 @@
 #include "design/coefficient_file.h"
 
-#include <cstdio>
+#include <vector>
 
 #include "design/fixed_format.h"
 
@@ -16,24 +16,16 @@ std::string CoefficientLine(double value) {
     return FormatFixed(value, kLineDecimals, kLineWidth);
 }
 
-bool WriteCoefficientFile(const std::string& path, std::span<const double> coefficients) {
-    std::string content;
+platform::WriteResult WriteCoefficientFile(const std::string& path,
+                                           std::span<const double> coefficients) {
+    std::vector<std::uint8_t> content;
     content.reserve(coefficients.size() * (kLineWidth + 1));
     for (const double value : coefficients) {
-        content += CoefficientLine(value);
-        content += '\n';
+        const std::string line = CoefficientLine(value);
+        content.insert(content.end(), line.begin(), line.end());
+        content.push_back('\n');
     }
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
+    return platform::ReplaceFile(path, content, platform::LineEnds::kPlatformText);
 }
 
 }  // namespace zarni::design

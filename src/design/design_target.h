@@ -6,6 +6,7 @@
 
 #include "design/design_settings.h"
 #include "design/exchange_result.h"
+#include "platform/file_replace.h"
 
 namespace zarni::design {
 
@@ -26,6 +27,8 @@ class DesignTarget {
     virtual DesignMethod RequestedMethod() { return DesignMethod::kAuto; }
     // What the exchange of a run returned, once the run is over.
     virtual void ReportResult(const ExchangeResult& /*result*/) {}
+    // Why the coefficient file could not be written, once the run knows.
+    virtual void ReportFileFailure(const platform::WriteResult& /*result*/) {}
 
   protected:
     ~DesignTarget() = default;

@@ -82,8 +82,10 @@ void RunDesign(DesignTarget& target, DesignReporter& reporter) {
             return;
         }
         // The file is written from the store as it now stands.
-        if (!WriteCoefficientFile(path, arrays.impulseResponse)) {
+        const platform::WriteResult written = WriteCoefficientFile(path, arrays.impulseResponse);
+        if (!written) {
             reporter.ShowPathHint(kPathHintText);
+            target.ReportFileFailure(written);
         }
     } catch (const DesignFailure& failure) {
         reporter.ReportFailure(failure.text());

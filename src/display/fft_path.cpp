@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "design/numerics/cpu_features.h"
+
 namespace zarni::display {
 
 namespace {
@@ -16,10 +18,7 @@ bool FftPathSupported(FftPath path) {
         case FftPath::kSse2:  // every build targets SSE2
             return true;
         case FftPath::kAvx:
-            // The compiler's check includes the system's saving of the wide registers; the
-            // initialisation makes it safe before the runtime's own constructors have run.
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx") != 0;
+            return design::CpuSupports(design::CpuFeature::kAvx);
     }
     return false;
 }

@@ -4,7 +4,7 @@
 # PNG files from ARGB pixels with the standard library alone: the plot's image, a host's captures.
 add_library(zarni_platform_png STATIC ${CMAKE_CURRENT_LIST_DIR}/png_file.cpp)
 target_include_directories(zarni_platform_png PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(zarni_platform_png PUBLIC zarni_defaults)
+target_link_libraries(zarni_platform_png PUBLIC zarni_defaults PRIVATE zarni_platform_files)
 
 add_library(zarni_platform_graphics STATIC
     ${CMAKE_CURRENT_LIST_DIR}/offscreen_image_png.cpp

@@ -8,6 +8,10 @@ namespace zarni::platform {
 // The file name the module has on this platform.
 const char* ModuleFileName();
 
+// The folder that holds the running program's file, wherever it was started from; empty when
+// the system cannot tell.
+std::string ProgramFolder();
+
 // A module loaded into this process by the platform's own loader.
 class LoadedModule {
   public:

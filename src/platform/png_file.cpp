@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <vector>
+
+#include "platform/file_replace.h"
 
 namespace zarni::platform {
 namespace {
@@ -76,11 +77,11 @@ std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, std::int32_t width, std::int32_t height,
-              std::span<const std::uint32_t> argb) {
+std::vector<std::uint8_t> PngBytes(std::int32_t width, std::int32_t height,
+                                   std::span<const std::uint32_t> argb) {
     if (width <= 0 || height <= 0 ||
         argb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        return false;
+        return {};
     }
     const auto columns = static_cast<std::size_t>(width);
     std::vector<std::uint8_t> raw;
@@ -104,12 +105,13 @@ bool WritePng(const std::string& path, std::int32_t width, std::int32_t height,
     PutChunk(file, "IDAT", StoredZlib(raw));
     PutChunk(file, "IEND", {});
 
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && written;
+    return file;
+}
+
+bool WritePng(const std::string& path, std::int32_t width, std::int32_t height,
+              std::span<const std::uint32_t> argb) {
+    const std::vector<std::uint8_t> file = PngBytes(width, height, argb);
+    return !file.empty() && static_cast<bool>(ReplaceFile(path, file));
 }
 
 }  // namespace zarni::platform

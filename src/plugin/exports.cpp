@@ -45,4 +45,14 @@ void* ZARNI_SLOT LoadEffect(zarni::plugin::HostCallback callback, std::int32_t h
         return nullptr;
     }
 }
+
+std::int32_t ZARNI_SLOT OpenDesignChannel(void* effect) noexcept {
+    if (effect == nullptr) {
+        return 0;
+    }
+    // Every instance this module hands out is a PlugIn.
+    static_cast<zarni::plugin::PlugIn*>(static_cast<zarni::plugin::VornEffect*>(effect))
+        ->OpenDesignChannel();
+    return 1;
+}
 }

@@ -27,11 +27,16 @@ inline constexpr std::int32_t HostCodeInputCount = 129;
 inline constexpr std::int32_t HostCodeOutputCount = 130;
 inline constexpr std::int32_t HostCodeBeginUpdate = 131;
 inline constexpr std::int32_t HostCodeEndUpdate = 132;
-// The design channel of a host that knows it; any other host answers 0 to both.
+// The design channel, sent only to a host that opened it through the module's OpenDesignChannel
+// export; any other host sees none of these codes.
 // a = 0, b = null; answers 0 (code unknown) or 1 + the DesignMethod the host asks for.
 inline constexpr std::int32_t HostCodeDesignMethod = 0x5A01;
 // a = the record's size, b = the record (valid during the call only); the answer is ignored.
+// Sent only after a non-zero answer to the method query of the same run.
 inline constexpr std::int32_t HostCodeDesignResult = 0x5A02;
+// The coefficient file could not be written: a = the platform::WriteFault, b = the system's
+// error number; the answer is ignored. As the result record, only after a non-zero answer.
+inline constexpr std::int32_t HostCodeFileFailure = 0x5A03;
 
 // Arguments of HostCodeQuery.
 inline constexpr std::int32_t kQueryPlayBufferLength = 0;

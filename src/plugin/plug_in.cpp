@@ -201,6 +201,10 @@ void PlugIn::PlotResponse(const double* values, std::int32_t count) {
 }
 
 design::DesignMethod PlugIn::RequestedMethod() {
+    if (!designChannelOpen_) {
+        hostKnowsDesignChannel_ = false;
+        return design::DesignMethod::kAuto;
+    }
     const std::int32_t answer = CallHost(HostCodeDesignMethod, 0, 0);
     hostKnowsDesignChannel_ = answer != kMethodAnswerUnknown;
     return MethodOfAnswer(answer);
@@ -213,6 +217,13 @@ void PlugIn::ReportResult(const design::ExchangeResult& result) {
     const DesignResultRecord record = EncodeDesignResult(result);
     CallHost(HostCodeDesignResult, static_cast<std::int32_t>(record.size()),
              reinterpret_cast<std::intptr_t>(record.data()));
+}
+
+void PlugIn::ReportFileFailure(const platform::WriteResult& result) {
+    if (!hostKnowsDesignChannel_) {
+        return;
+    }
+    CallHost(HostCodeFileFailure, static_cast<std::int32_t>(result.fault), result.systemCode);
 }
 
 }  // namespace zarni::plugin

@@ -94,10 +94,16 @@ class PlugIn final : public VornEffect, public design::DesignTarget {
     // Also how a loaded state brings its coefficients.
     void ReplaceCoefficients(std::vector<double>& fresh) noexcept override;
     void PlotResponse(const double* values, std::int32_t count) override;
-    // Asks the host once (HostCodeDesignMethod); a host that does not know the code gets auto.
+    // Asks the host once (HostCodeDesignMethod) when it opened the design channel; otherwise,
+    // and for a host that does not know the code, the run gets auto and the host no request.
     design::DesignMethod RequestedMethod() override;
     // Hands the result record to a host that answered the last method query.
     void ReportResult(const design::ExchangeResult& result) override;
+    // Tells the same host why the coefficient file was not written.
+    void ReportFileFailure(const platform::WriteResult& result) override;
+
+    // From now on design runs use the design channel (the OpenDesignChannel export).
+    void OpenDesignChannel() { designChannelOpen_ = true; }
 
     // The dialog; null for an instance made without one.
     EditorLink* Editor() { return editor_.get(); }
@@ -111,6 +117,7 @@ class PlugIn final : public VornEffect, public design::DesignTarget {
     bool started_ = false;                 // set by Start, cleared by Stop; informational
     std::int32_t sampleRate_ = 0;          // Hz, see SampleRate
     bool sampleRateAsked_ = false;         // the host was asked for its rate at least once
+    bool designChannelOpen_ = false;       // the host asked for the design channel
     bool hostKnowsDesignChannel_ = false;  // the last method query was answered non-zero
     std::unique_ptr<EditorLink> editor_;   // null until the dialog exists
 };

@@ -263,6 +263,41 @@ TEST(RippleReport, MeasuresAnyDesignRecordAsTheDirectSumDoes) {
     }
 }
 
+// A pass band whose amplitude reaches 0 (to round-off) or changes its sign in the band has no
+// ripple figure; one of the opposite sign throughout, or a true pass band, has.
+TEST(RippleReport, TellsAPassBandWhoseGainFallsToZero) {
+    struct Case {
+        const char* name;
+        std::vector<double> taps;
+        design::GeneralBand band;
+        bool vanishes;
+    };
+    const Case cases[] = {
+        // cos(pi f): 6e-17 at 0.5, where every even symmetric filter is zero.
+        {"even length to Nyquist", {0.5, 0.5}, {0.3, 0.5, 1, 1}, true},
+        // cos(2 pi f) crosses 0 at 0.25, between two fine points.
+        {"sign change inside", {0.5, 0, 0.5}, {0.0, 0.4, 1, 1}, true},
+        {"inverted throughout", {-1}, {0.0, 0.5, 1, 1}, false},
+        {"a gain, falling", {0.25, 0.5, 0.25}, {0.0, 0.3, 1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        design::GeneralDesign d;
+        d.order = static_cast<std::int32_t>(c.taps.size());
+        d.bands = {c.band};
+        const auto report = MeasureRipple(c.taps, d);
+        ASSERT_TRUE(report.has_value());
+        EXPECT_EQ(report->bands[0].gainVanishes, c.vanishes);
+    }
+    // Stop bands never vanish: a zero is what they want.
+    design::GeneralDesign stop;
+    stop.order = 2;
+    stop.bands = {{0.0, 0.1, 1, 1}, {0.3, 0.5, 0, 1}};
+    const auto report = MeasureRipple(std::vector<double>{0.5, 0.5}, stop);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_FALSE(report->bands[1].gainVanishes);
+}
+
 TEST(RippleReport, RefusesDesignRecordsNoExchangeCouldHave) {
     const std::vector<double> taps = {0.25, 0.5, 0.25};
     design::GeneralDesign good;

@@ -98,10 +98,10 @@ TEST(CertificateTest, SpoiledTapsAndWrongClaimsFail) {
     const Certificate small = CertifyTaps(o.taps, o.design, 0.8 * o.deviation);
     EXPECT_FALSE(small.passed);
     EXPECT_GT(small.largestError, (1 + kCertificateTolerance) * small.deviation);
-    // Claimed too large: the error is below it everywhere, nothing alternates at that level.
+    // Claimed too large: the error is below it everywhere, though the taps alternate at their own.
     const Certificate large = CertifyTaps(o.taps, o.design, 1.5 * o.deviation);
     EXPECT_FALSE(large.passed);
-    EXPECT_EQ(large.alternations, 0);
+    EXPECT_NEAR(large.level, o.deviation, kCertificateTolerance * o.deviation);
     // A filter that is not equiripple at all: the taps of a plain truncated ideal low-pass.
     std::vector<double> truncated(o.taps.size());
     const double middle = (static_cast<double>(truncated.size()) - 1) / 2;

@@ -44,7 +44,35 @@ Designed Design(const GeneralDesign& design) {
     return d;
 }
 
-// A levelled design whose taps pass the certificate, with only the iteration numbers shown.
+// max |W D| at a frequency where the case forces the amplitude to 0 (0 for antisymmetric taps,
+// 0.5 for even symmetric or odd antisymmetric ones) inside a band that asks for more there; 0 when
+// no band does. Such a band can never be met at that point, whatever the taps.
+double ForcedZeroMiss(const GeneralDesign& design) {
+    const bool odd = design.order % 2 != 0;
+    double miss = 0.0;
+    for (const GeneralBand& g : design.bands) {
+        const bool zeroAtStart = !design.symmetric && g.lower == 0.0;
+        const bool zeroAtEnd = design.symmetric != odd && g.upper == 0.5;
+        // A differentiator's desired value grows from 0; the dialog's divides its weight by f
+        // and is measured from one grid step up.
+        if (zeroAtStart && design.form == BandForm::kConstant) {
+            miss = std::max(miss, std::fabs(g.desired * g.weight));
+        }
+        if (zeroAtEnd) {
+            const double desired =
+                design.form == BandForm::kDifferentiator ? 0.5 * g.desired : g.desired;
+            const bool divided =
+                design.form == BandForm::kDifferentiator
+                    ? g.desired > 0.0
+                    : design.form == BandForm::kDialogDifferentiator && g.desired > 0.0001;
+            miss = std::max(miss, std::fabs(desired * g.weight / (divided ? 0.5 : 1.0)));
+        }
+    }
+    return miss;
+}
+
+// A levelled design whose taps pass the certificate, with only the iteration numbers shown; where
+// a band asks for a value at a forced zero, the certificate finds that miss and fails.
 void ExpectCertified(const GeneralDesign& design, const std::string& name) {
     SCOPED_TRACE(name + ", " + std::to_string(design.order) + " taps");
     const Designed d = Design(design);
@@ -57,8 +85,14 @@ void ExpectCertified(const GeneralDesign& design, const std::string& name) {
         EXPECT_EQ(d.calls[k], "progress:" + std::to_string(k));
     }
     const Certificate c = CertifyTaps(d.taps, design, d.result.deviation);
+    const double miss = ForcedZeroMiss(design);
+    if (miss > (1 + kCertificateTolerance) * d.result.deviation) {
+        EXPECT_FALSE(c.passed);
+        EXPECT_GE(c.largestError, miss * (1 - 1e-12));
+        return;
+    }
     EXPECT_TRUE(c.passed) << "largest " << c.largestError << " deviation " << d.result.deviation
-                          << " alternations " << c.alternations;
+                          << " level " << c.level << " alternations " << c.alternations;
 }
 
 TEST(RobustExchangeTest, DesignsOfTheDialogKeepTheirDeviation) {

@@ -166,8 +166,8 @@ TEST_F(DesignRunTest, UpdateOutcomes) {
         EXPECT_EQ(Text(kPathBox), file.string());
         const std::vector<double>& store = plugIn->Coefficients();
         if (row.designed) {
-            // A host that does not answer the method query gets no result record.
-            EXPECT_EQ(DialogHost::MethodQueries(), 1);
+            // A host that never opened the design channel sees only the bracket.
+            EXPECT_EQ(DialogHost::MethodQueries(), 0);
             EXPECT_EQ(DialogHost::Codes(), (std::vector<std::int32_t>{131, 132}));
             EXPECT_TRUE(SameBits(store, EngineTaps(Settings())));
             EXPECT_EQ(store.size(), static_cast<std::size_t>(Settings().order));

@@ -89,13 +89,11 @@ struct DialogHost {
         }
     }
 
-    // The requests' codes but the method query, which every run sends (DesignRunTest counts it).
+    // The requests' codes.
     static std::vector<std::int32_t> Codes() {
         std::vector<std::int32_t> codes;
         for (const HostRequest& r : requests) {
-            if (r.code != plugin::HostCodeDesignMethod) {
-                codes.push_back(r.code);
-            }
+            codes.push_back(r.code);
         }
         return codes;
     }

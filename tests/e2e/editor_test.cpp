@@ -44,17 +44,13 @@ TEST_F(ModuleTest, UpdateInTheDialogDesignsWhatProcessDelivers) {
     EXPECT_EQ(driver::Text(editor, kUpdateButton), "Update");
     EXPECT_TRUE(driver::Enabled(editor, kUpdateButton));
 
+    // A host that never opened the design channel sees exactly the interface's requests.
     host->ClearLog();
     driver::Click(editor, kUpdateButton);
     std::vector<std::int32_t> codes;
     for (const Request& r : host->Log()) {
         codes.push_back(r.code);
     }
-    // The run asks for the method first; a record of its result follows only for an answer.
-    ASSERT_FALSE(codes.empty());
-    EXPECT_EQ(codes.front(), kCodeDesignMethod);
-    codes.erase(std::remove(codes.begin(), codes.end(), kCodeDesignMethod), codes.end());
-    codes.erase(std::remove(codes.begin(), codes.end(), kCodeDesignResult), codes.end());
     EXPECT_EQ(codes, (std::vector<std::int32_t>{kCodeBeginUpdate, kCodeEndUpdate}));
     EXPECT_EQ(driver::Text(editor, kStatusText), "OK..");
 
@@ -71,6 +67,44 @@ TEST_F(ModuleTest, UpdateInTheDialogDesignsWhatProcessDelivers) {
         ASSERT_EQ(buffer[i], 0.0) << i;
     }
     instance->Destroy();
+}
+
+// The design channel only once the host opens it: the same designs and the same saved state
+// either way, and the channel's codes only to the instance whose host asked for them.
+TEST_F(ModuleTest, DesignChannelOnlyForAHostThatOpensIt) {
+    host->knowsDesignChannel = true;
+    const auto plain = host->Create();
+    const auto opened = host->Create();
+    ASSERT_TRUE(opened->OpenDesignChannel());
+    struct Run {
+        std::vector<std::int32_t> codes;
+        std::vector<std::uint8_t> state;
+    };
+    const auto update = [this](Instance& instance) {
+        host->ClearLog();
+        driver::Click(instance.Editor(), kUpdateButton);
+        Run run;
+        for (const Request& r : host->Log()) {
+            run.codes.push_back(r.code);
+        }
+        host->savedState.clear();
+        instance.Call(Slot::SaveState, {});
+        run.state = host->savedState;
+        return run;
+    };
+    const Run plainRun = update(*plain);
+    EXPECT_EQ(plainRun.codes, (std::vector<std::int32_t>{kCodeBeginUpdate, kCodeEndUpdate}));
+    EXPECT_FALSE(plain->LastDesignResult().has_value());
+    const Run openedRun = update(*opened);
+    EXPECT_EQ(openedRun.codes, (std::vector<std::int32_t>{kCodeDesignMethod, kCodeDesignResult,
+                                                          kCodeBeginUpdate, kCodeEndUpdate}));
+    const auto record = opened->LastDesignResult();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->designed, 1);
+    EXPECT_EQ(record->outcome, kOutcomeLevel);
+    EXPECT_EQ(plainRun.state, openedRun.state);
+    // The plain instance stays plain beside the opened one.
+    EXPECT_EQ(update(*plain).codes, (std::vector<std::int32_t>{kCodeBeginUpdate, kCodeEndUpdate}));
 }
 
 }  // namespace

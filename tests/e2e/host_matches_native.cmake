@@ -9,9 +9,9 @@ string(REPLACE "," ";" text_files "${TEXT_FILES}")
 string(REPLACE "," ";" state_files "${STATE_FILES}")
 file(REMOVE_RECURSE ${WORK}/native ${WORK}/cross)
 file(MAKE_DIRECTORY ${WORK}/native ${WORK}/cross)
-execute_process(COMMAND ${NATIVE_HOST} ${NATIVE_MODULE} ${args} WORKING_DIRECTORY ${WORK}/native
+execute_process(COMMAND ${NATIVE_HOST} --module ${NATIVE_MODULE} ${args} WORKING_DIRECTORY ${WORK}/native
                 OUTPUT_VARIABLE native_out RESULT_VARIABLE native_rc)
-execute_process(COMMAND ${EMULATOR} ${CROSS_HOST} ${CROSS_MODULE} ${args}
+execute_process(COMMAND ${EMULATOR} ${CROSS_HOST} --module ${CROSS_MODULE} ${args}
                 WORKING_DIRECTORY ${WORK}/cross OUTPUT_VARIABLE cross_out RESULT_VARIABLE cross_rc)
 if(NOT native_rc EQUAL cross_rc)
     message(FATAL_ERROR "native exit ${native_rc}, cross exit ${cross_rc}")

@@ -365,6 +365,10 @@ std::unique_ptr<Instance> Fresh(Host& host) {
     if (instance == nullptr || !*instance) {
         Fail("the module refused an instance");
     }
+    // Whether the host knows the channel's codes is the script's choice (Step::kDesignChannel).
+    if (!instance->OpenDesignChannel()) {
+        Fail("the module's design channel did not open");
+    }
     return instance;
 }
 

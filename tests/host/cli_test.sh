@@ -104,6 +104,19 @@ lacks outcome_file_not_written outcome_file_not_written.err "path:"
 lacks outcome_odd_rate_nyquist outcome_odd_rate_nyquist.err "fixed at"
 contains outcome_even_length_pass_to_nyquist outcome_even_length_pass_to_nyquist.err \
     "missed by far: pass band 2"
+contains outcome_even_length_pass_to_nyquist outcome_even_length_pass_to_nyquist.err \
+    "desired 1  no pass band: the gain falls to 0"
+# The JSON's hertz are the values typed; a pass band without gain has no ripple figure.
+expect json_typed_hertz 3 --order 30 --edges 0,4000,6000,22050 --desired 0,1 --json
+python3 - json_typed_hertz.out <<'PY' || fail "json_typed_hertz"
+import json, sys
+text = open(sys.argv[1]).read()
+assert "6000.000000000001" not in text, "6000 Hz not as typed"
+d = json.loads(text)
+assert [(b["lowerHz"], b["upperHz"]) for b in d["settings"]["bands"]] == [(0, 4000), (6000, 22050)]
+passband = d["report"]["bands"][1]
+assert passband["gainVanishes"] is True and passband["rippleDb"] is None, passband
+PY
 [ "$(wc -l <taps.txt)" -eq 75 ] || fail "outcome_file_written: taps.txt"
 
 expect every_option 0 --rate 48000 --buffer 256 --order 41 --type multiband --bands 3 \
@@ -115,9 +128,48 @@ expect every_option 0 --rate 48000 --buffer 256 --order 41 --type multiband --ba
 contains every_option every_option.out "0x"
 [ "$(stat -c %s state.bin)" -eq $((1469 + 8 * 41)) ] ||
     { fail "every_option: state size"; }
-# --write-file takes its path only with "=": a word after it is the module.
-expect write_file_module 1 --write-file not-a-module.so
-contains write_file_module write_file_module.err "not-a-module.so"
+# Every option takes its value in the next word or after "="; --write-file's path is optional
+# and a word after it that is no option is the path. The module is named only with --module.
+expect write_file_spaced 0 --quiet --write-file spaced.txt --order=41
+[ "$(wc -l <spaced.txt)" -eq 41 ] || fail "write_file_spaced: spaced.txt"
+expect equals_every_kind 0 --quiet --rate=48000 --bands=3 --edges=0,4000,6000,12000,14000,24000 \
+    --desired=0,1,0 --weights=2,1,2 --order=41 --method=auto --hex --print
+expect spaced_every_kind 0 --quiet --rate 48000 --bands 3 --edges 0,4000,6000,12000,14000,24000 \
+    --desired 0,1,0 --weights 2,1,2 --order 41 --method auto --hex --print
+[ "$(wc -l <equals_every_kind.out)" -eq 41 ] && cmp -s equals_every_kind.out spaced_every_kind.out ||
+    fail "equals_every_kind: the taps differ from those of the spaced options"
+expect module_named 0 --quiet --module "$(dirname "$host")/libzarni.so" --order 21 --print
+[ "$(wc -l <module_named.out)" -eq 21 ] || fail "module_named: not 21 taps"
+while IFS='|' read -r name status words args; do
+    # shellcheck disable=SC2086
+    expect "convention_$name" "$status" $args
+    contains "convention_$name" "convention_$name.err" "$words"
+done <<'TABLE'
+stray_word|2|"not-a-module.so": not an option nor the value of one; a module is named with --module PATH|--order 41 not-a-module.so
+module_missing|1|not-a-module.so|--module not-a-module.so
+flag_with_value|2|--print takes no value (given "yes")|--print=yes
+empty_path|2|--write-file takes an optional file name, not an empty one|--write-file=
+longest_alone|2|--longest needs --order auto|--longest 4000
+TABLE
+# A description designs nothing: no progress, no status, no report.
+expect describe_only 0 --describe
+lacks describe_only describe_only.err "status:"
+lacks describe_only describe_only.err "band 1"
+
+# Where the specified exchange fails, the progress says so in words and that the robust one takes
+# over; the run's end shows once.
+while IFS='|' read -r name words args; do
+    # shellcheck disable=SC2086
+    expect "fallback_$name" 0 $args
+    contains "fallback_$name" "fallback_$name.err" "zarni-host: the specified exchange failed $words"
+    contains "fallback_$name" "fallback_$name.err" "the robust exchange takes over"
+    [ "$(grep -c '^progress: 100%$' "fallback_$name.err")" -eq 1 ] ||
+        fail "fallback_$name: the end shown more than once"
+    contains "fallback_$name" "fallback_$name.err" "design: the robust exchange after the specified one failed"
+done <<'TABLE'
+too_few_extrema|before its first iteration ("S Error": the exchange found too few extrema)|--rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5
+not_level|at iteration 49 ("Results may be bad.": the exchange did not level the error|--type hilbert --bands 3 --order 255 --edges 0,882,2205,19845,21168,22050 --desired 0,1,0
+TABLE
 
 # However many threads the module's design uses, the taps are the same.
 for threads in 1 3; do
@@ -271,6 +323,22 @@ contains auto_bandpass auto_bandpass.err "length: length 11: "
 [ "$(grep -c 'S Error' auto_bandpass.err)" -eq 0 ] || fail "auto_bandpass: a trial spoke"
 expect auto_too_long 4 --edges 0,4410,4420,22050 --desired 1,0 --order auto --ripple 0.01,100
 contains auto_too_long auto_too_long.err "exceeds the longest length 2048"
+contains auto_too_long auto_too_long.err "allow the estimate's 20831 with --longest 20831"
+expect auto_short_limit 4 --edges 0,4410,5733,22050 --desired 1,0 --order auto --ripple 0.05,75 \
+    --longest 116
+contains auto_short_limit auto_short_limit.err "designs at most 116 taps: allow longer ones with --longest N"
+# Weights typed with --order auto stay as typed: equal weights leave the pass band's error at the
+# stop band's, far inside the ripple allowed.
+expect auto_weights 0 --edges 0,4410,5733,22050 --desired 1,0 --order auto --ripple 0.05,75 \
+    --weights 1,1 --json
+python3 - auto_weights.out <<'PY' || fail "auto_weights: the weights typed were not used"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert [b["weight"] for b in d["settings"]["bands"]] == [1, 1], d["settings"]
+passband, stopband = d["report"]["bands"]
+assert abs(passband["largestDeviation"] - stopband["largestDeviation"]) < 1e-5, d["report"]
+assert passband["rippleDb"] < 0.01, d["report"]
+PY
 
 # --response at its default size, PNG and SVG (text as text); --freqz from 0 Hz to Nyquist.
 expect response_png 0 --response readable.png

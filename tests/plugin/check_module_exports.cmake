@@ -1,6 +1,6 @@
-# Fails unless MODULE exports exactly GetInfoEffect and LoadEffect and, for a Windows DLL, imports
-# only system DLLs.
-set(expected_exports "GetInfoEffect;LoadEffect")
+# Fails unless MODULE exports exactly GetInfoEffect, LoadEffect and OpenDesignChannel and, for a
+# Windows DLL, imports only system DLLs.
+set(expected_exports "GetInfoEffect;LoadEffect;OpenDesignChannel")
 set(system_dlls "KERNEL32.dll;USER32.dll;GDI32.dll;gdiplus.dll;COMDLG32.dll;COMCTL32.dll;msvcrt.dll")
 
 if(WINDOWS)

@@ -5,10 +5,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "design/design_reporter.h"
 #include "design/run_design.h"
-#include "design/silent_reporter.h"
 #include "plugin/editor_link.h"
 #include "plugin/pin_format.h"
 #include "plugin/plug_in.h"
@@ -121,18 +122,24 @@ TEST(PlugInTest, DesignRunReachesHostStoreAndPlot) {
     EXPECT_EQ(events, std::vector<std::string>{"plot 3"});
 }
 
-// The method query goes to the host once per call; only after a non-zero answer does the result
-// follow, as the 32 little-endian bytes of the channel's record.
+// Until the host opens the design channel nothing of it is sent and the run gets auto. Once
+// open, the method query goes to the host once per call; only after a non-zero answer does the
+// result follow, as the 32 little-endian bytes of the channel's record.
 TEST(PlugInTest, DesignChannel) {
     struct ChannelRow {
+        bool open;
         std::int32_t answer;
         design::DesignMethod method;
         bool reported;
     };
     const ChannelRow rows[] = {
-        {0, design::DesignMethod::kAuto, false},     {1, design::DesignMethod::kAuto, true},
-        {2, design::DesignMethod::kSpecified, true}, {3, design::DesignMethod::kRobust, true},
-        {4, design::DesignMethod::kAuto, true},      {-1, design::DesignMethod::kAuto, true},
+        {false, 3, design::DesignMethod::kAuto, false},
+        {true, 0, design::DesignMethod::kAuto, false},
+        {true, 1, design::DesignMethod::kAuto, true},
+        {true, 2, design::DesignMethod::kSpecified, true},
+        {true, 3, design::DesignMethod::kRobust, true},
+        {true, 4, design::DesignMethod::kAuto, true},
+        {true, -1, design::DesignMethod::kAuto, true},
     };
     design::ExchangeResult result;
     result.designed = true;
@@ -147,32 +154,57 @@ TEST(PlugInTest, DesignChannel) {
         0,  0, 0, 0, 0, 0, 0xC0, 0x3F,  // deviation 0.125
         2,  0, 0, 0, 1, 0, 0,    0,     // path, fell back
     };
-    const auto p = MakePlugIn();
+    platform::WriteResult fileFailure;
+    fileFailure.fault = platform::WriteFault::kNoSpace;
+    fileFailure.systemCode = 28;
+    const auto closed = MakePlugIn();
+    const auto opened = MakePlugIn();
+    opened->OpenDesignChannel();
     for (const ChannelRow& row : rows) {
-        SCOPED_TRACE(row.answer);
+        SCOPED_TRACE(testing::Message() << row.open << " " << row.answer);
+        PlugIn& p = row.open ? *opened : *closed;
         RecordingHost::methodAnswer = row.answer;
         RecordingHost::requests.clear();
         RecordingHost::lastRecord.clear();
-        EXPECT_EQ(p->RequestedMethod(), row.method);
-        p->ReportResult(result);
-        ASSERT_EQ(RecordingHost::requests.size(), row.reported ? 2u : 1u);
+        EXPECT_EQ(p.RequestedMethod(), row.method);
+        p.ReportResult(result);
+        p.ReportFileFailure(fileFailure);
+        if (!row.open) {
+            EXPECT_TRUE(RecordingHost::requests.empty());
+            continue;
+        }
+        ASSERT_EQ(RecordingHost::requests.size(), row.reported ? 3u : 1u);
         EXPECT_EQ(RecordingHost::requests[0], (HostRequest{HostCodeDesignMethod, 0, 0}));
         if (row.reported) {
             EXPECT_EQ(RecordingHost::requests[1].code, HostCodeDesignResult);
             EXPECT_EQ(RecordingHost::requests[1].a, 32);
             EXPECT_EQ(RecordingHost::lastRecord, record);
+            EXPECT_EQ(RecordingHost::requests[2], (HostRequest{HostCodeFileFailure, 1, 28}));
         }
     }
     // A run whose query went unanswered reports nothing, even after earlier answers.
     RecordingHost::methodAnswer = 0;
-    p->RequestedMethod();
+    opened->RequestedMethod();
     RecordingHost::requests.clear();
-    p->ReportResult(result);
+    opened->ReportResult(result);
+    opened->ReportFileFailure(fileFailure);
     EXPECT_TRUE(RecordingHost::requests.empty());
 }
 
-// A design run asks once; a host that does not know the channel sees that one request more and
-// nothing else, one that asks for the robust exchange gets the record of the run it asked for.
+// Wants the coefficient file written; shows nothing.
+class FileWantedReporter final : public design::DesignReporter {
+  public:
+    void ShowStatus(std::string_view) override {}
+    void ShowActivity(std::string_view) override {}
+    void ShowProgress(std::string_view) override {}
+    void ShowPathHint(std::string_view) override {}
+    bool WriteFileWanted() override { return true; }
+};
+
+// A whole design run: a host that never opened the design channel sees exactly the interface's
+// requests, whatever it would answer and even when the file cannot be written; one that opened
+// it and asks for the robust exchange gets the record of the run it asked for and the reason
+// the file was not written.
 TEST(PlugInTest, DesignRunThroughTheChannel) {
     design::DesignSettings lowPass;
     lowPass.order = 31;
@@ -184,22 +216,40 @@ TEST(PlugInTest, DesignRunThroughTheChannel) {
     lowPass.edges[3] = 0.5;
     lowPass.desired[0] = 1;
     lowPass.weights[0] = lowPass.weights[1] = 1;
+    // A folder that does not exist: the file cannot be written on any platform.
+    const std::string unwritable = "no-such-folder-for-the-design-run/IROut.txt";
+    const std::int32_t noFolder = static_cast<std::int32_t>(platform::WriteFault::kNoFolder);
     struct RunRow {
+        bool open;
         std::int32_t answer;
+        std::string path;
         std::vector<std::int32_t> codes;
     };
     const RunRow rows[] = {
-        {0, {HostCodeDesignMethod, HostCodeBeginUpdate, HostCodeEndUpdate}},
-        {3, {HostCodeDesignMethod, HostCodeDesignResult, HostCodeBeginUpdate, HostCodeEndUpdate}},
+        {false, 3, unwritable, {HostCodeBeginUpdate, HostCodeEndUpdate}},
+        {true, 0, unwritable, {HostCodeDesignMethod, HostCodeBeginUpdate, HostCodeEndUpdate}},
+        {true,
+         3,
+         "",
+         {HostCodeDesignMethod, HostCodeDesignResult, HostCodeBeginUpdate, HostCodeEndUpdate}},
+        {true,
+         3,
+         unwritable,
+         {HostCodeDesignMethod, HostCodeDesignResult, HostCodeBeginUpdate, HostCodeEndUpdate,
+          HostCodeFileFailure}},
     };
     for (const RunRow& row : rows) {
-        SCOPED_TRACE(row.answer);
+        SCOPED_TRACE(testing::Message() << row.open << " " << row.answer << " " << row.path);
         const auto p = MakePlugIn();
+        if (row.open) {
+            p->OpenDesignChannel();
+        }
         p->ReplaceDesign(lowPass);
+        p->SetOutputPath(row.path);
         RecordingHost::methodAnswer = row.answer;
         RecordingHost::requests.clear();
         RecordingHost::lastRecord.clear();
-        design::SilentReporter reporter;
+        FileWantedReporter reporter;
         design::RunDesign(*p, reporter);
         std::vector<std::int32_t> codes;
         for (const HostRequest& r : RecordingHost::requests) {
@@ -207,7 +257,10 @@ TEST(PlugInTest, DesignRunThroughTheChannel) {
         }
         EXPECT_EQ(codes, row.codes);
         EXPECT_EQ(p->Coefficients().size(), 31u);
-        if (row.answer == 0) {
+        if (codes.back() == HostCodeFileFailure) {
+            EXPECT_EQ(RecordingHost::requests.back().a, noFolder);
+        }
+        if (!row.open || row.answer == 0) {
             EXPECT_TRUE(RecordingHost::lastRecord.empty());
             continue;
         }

@@ -580,9 +580,16 @@ bool WriteResponseImage(const ResponseImageInput& input, const std::string& path
                       insetTicks, kTargetTicks / 2, true);
             DrawAxes(cr, texts, inset, insetTicks, kTargetTicks / 2, "frequency (Hz)", "gain (dB)");
             char heading[160];
-            std::snprintf(heading, sizeof(heading), "pass band %d: %g - %g Hz, ripple %.4g dB",
+            const analysis::BandReport& achieved = input.report->bands[b];
+            char figure[48];
+            if (achieved.gainVanishes) {
+                std::snprintf(figure, sizeof(figure), "no pass band: the gain falls to 0");
+            } else {
+                std::snprintf(figure, sizeof(figure), "ripple %.4g dB", achieved.rippleDb);
+            }
+            std::snprintf(heading, sizeof(heading), "pass band %d: %g - %g Hz, %s",
                           static_cast<int>(b + 1), input.bands[b].lowerHz, input.bands[b].upperHz,
-                          input.report->bands[b].rippleDb);
+                          figure);
             texts.Add({heading, inset.left + inset.width / 2,
                        inset.top - kLabelGap - kLabelFontSize, 0.5, 0.5, kLabelFontSize});
         }

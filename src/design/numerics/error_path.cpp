@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "design/numerics/cpu_features.h"
+
 namespace zarni::design {
 
 namespace {
@@ -17,13 +19,9 @@ bool ErrorPathSupported(ErrorPath path) {
         case ErrorPath::kSse2:  // every build targets SSE2
             return true;
         case ErrorPath::kAvx2:
-            // The compiler's check includes the system's saving of the wide registers; the
-            // initialisation makes it safe before the runtime's own constructors have run.
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2") != 0;
+            return CpuSupports(CpuFeature::kAvx2);
         case ErrorPath::kAvx512:
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("avx512f") != 0;
+            return CpuSupports(CpuFeature::kAvx2) && CpuSupports(CpuFeature::kAvx512f);
     }
     return false;
 }

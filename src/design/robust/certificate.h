@@ -19,21 +19,21 @@ inline constexpr double kExactFit = 1e-12;
 // Whether taps are the equiripple design they claim, judged from the taps alone.
 struct Certificate {
     bool passed = false;
-    double largestError = 0.0;      // max |E| over the certificate grid, >= 0 (NaN if any E is)
-    std::int32_t alternations = 0;  // points alternating in sign with |E| >= (1 - tol) |delta|
+    double largestError =
+        0.0;             // max |E| on the continuum of the user's bands, >= 0 (NaN if any E is)
+    double level = 0.0;  // the level at least R + 1 peaks of E alternate at, >= 0
+    std::int32_t alternations = 0;  // peaks alternating in sign with |E| >= level
     double deviation = 0.0;         // |delta| the taps were checked against, >= 0
 };
 
-// Evaluates the weighted error of the amplitude of the taps themselves on a grid four times finer
-// than the design grid (per band from its lower to its upper edge, both included; the edges of an
-// antisymmetric or differentiator design raised and lowered as the robust grid does). Passes when
-// max |E| <= (1 + tolerance) |deviation| and at least R + 1 points alternate in sign with |E| >=
-// (1 - tolerance) |deviation| (at a ripple's largest point, |E| of the parabola's peak through it
-// and its neighbours, which a narrow band's few points may straddle), or when max |E| <= kExactFit
-// max |W D|. The amplitude is a Clenshaw sum in cos 2 pi f per point, so the cost is O(N) per
-// point; the same bits on every build and thread count. An invalid design (RobustDesignValid), taps
-// shorter than N or a grid above the robust path's bounds give a certificate that does not pass.
-// Never throws.
+// Measures the weighted error of the taps themselves on the user's bands, between grid points as
+// well (MeasureContinuumError: forced zeros of the case included). Passes when the largest error
+// is within tolerance of the level at which R + 1 peaks of the error alternate in sign
+// (AlternationLevel), so the taps are within tolerance of the best any taps of the case reach,
+// and within tolerance of |deviation|, the level the exchange claims, on either side; or when max
+// |E| <= kExactFit max |W D|. The same bits on every build and thread count. An invalid design
+// (RobustDesignValid), taps shorter than N or a measure above the robust path's bounds give a
+// certificate that does not pass. Never throws.
 Certificate CertifyTaps(std::span<const double> taps, const GeneralDesign& design, double deviation,
                         double tolerance = kCertificateTolerance);
 

@@ -69,6 +69,14 @@ RobustBandSpan RobustBandSpanOf(const GeneralDesign& design, const RobustCase& c
         span.upper = 0.5 - c.spacing;
     }
     if (!(span.lower < span.upper)) {
+        // A band narrower than the moves keeps one point, so that it still holds the taps: its
+        // upper edge, or its lower one where the upper is a zero of the case.
+        const double edge = span.upper < g.upper ? g.lower : g.upper;
+        if (edge > 0.0 && (edge < 0.5 || c.symmetric == c.oddLength)) {
+            span.lower = edge;
+            span.upper = edge;
+            span.points = 1;
+        }
         return span;
     }
     // Validity keeps the count a number.

@@ -1,4 +1,7 @@
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <array>
 
 #include "platform/loader.h"
 
@@ -6,6 +9,18 @@ namespace zarni::platform {
 
 const char* ModuleFileName() {
     return "libzarni.so";
+}
+
+std::string ProgramFolder() {
+    // The kernel's link to the program's file, since a program started through PATH has no
+    // folder in its argv[0].
+    std::array<char, 4096> path{};
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+        return {};
+    }
+    const std::string file(path.data(), static_cast<std::size_t>(length));
+    return file.substr(0, file.find_last_of('/'));
 }
 
 std::unique_ptr<LoadedModule> LoadedModule::Open(const std::string& path, std::string& error) {

@@ -4,6 +4,9 @@
 
 #include <zarni/zarni.h>
 
+// The package asks for C++17, so a consumer that asks for C++17 is compiled as C++17.
+static_assert(__cplusplus == 201703L, "the package raised the consumer's C++ standard");
+
 int main() {
     zarni::FilterDesign design;
     design.taps = 101;

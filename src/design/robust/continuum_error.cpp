@@ -1,0 +1,329 @@
+#include "design/robust/continuum_error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "design/differentiator_weighting.h"
+#include "design/numerics/tap_amplitude.h"
+#include "design/robust/grid.h"
+#include "design/robust/validity.h"
+#include "design/robust/work_bound.h"
+#include "design/threads/design_threads.h"
+
+namespace zarni::design {
+
+namespace {
+
+// Samples per design grid step.
+constexpr std::int32_t kPointsPerStep = 4;
+// Samples per block, the share of one thread.
+constexpr std::int32_t kBlockPoints = 1024;
+// Peaks refined per block.
+constexpr std::int32_t kBlockPeaks = 64;
+// Bytes per sample: its frequency, its error and its band.
+constexpr std::uint64_t kBytesPerPoint = 20;
+// As the robust exchange: one thread below 2^19 terms, else one per 2^18.
+constexpr std::uint64_t kThreadedTerms = std::uint64_t{1} << 19;
+constexpr std::uint64_t kTermsPerThread = std::uint64_t{1} << 18;
+// Golden-section steps per peak: the bracket of two samples shrinks to 1e-7 of itself, and the
+// error of a smooth peak by its square.
+constexpr std::int32_t kRefineSteps = 34;
+// 1 / golden ratio.
+constexpr double kGoldenStep = 0.6180339887498949;
+// Where a kDifferentiator band starts at 0: this fraction of a sample step above it, where A(f) / f
+// is its limit to many digits.
+constexpr double kNearZeroStep = 1e-6;
+
+bool DividesByFrequency(const GeneralDesign& design, const GeneralBand& g) {
+    switch (design.form) {
+        case BandForm::kConstant:
+            return false;
+        case BandForm::kDialogDifferentiator:
+            return g.desired > kDifferentiatorStopLevel;
+        case BandForm::kDifferentiator:
+            return g.desired > 0.0;
+    }
+    return false;
+}
+
+double DesiredAt(const GeneralDesign& design, const GeneralBand& g, double f) {
+    return design.form == BandForm::kDifferentiator ? g.desired * f : g.desired;
+}
+
+double WeightAt(const GeneralDesign& design, const GeneralBand& g, double f) {
+    return DividesByFrequency(design, g) ? g.weight / f : g.weight;
+}
+
+struct Measure {
+    const TapAmplitude* amplitude;
+    const GeneralDesign* design;
+    const double* freq;
+    const std::int32_t* band;
+    double* error;
+    double* zeroFilterError;  // per block
+    std::int32_t count;
+    ErrorPeak* peaks;          // refined in place
+    const double* bracketLow;  // per peak
+    const double* bracketHigh;
+    std::int32_t peakCount;
+};
+
+double ErrorAt(const Measure& m, std::int32_t band, double f) {
+    const GeneralBand& g = m.design->bands[static_cast<std::size_t>(band)];
+    double a = 0.0;
+    m.amplitude->Evaluate(&f, &a, 1);
+    return (DesiredAt(*m.design, g, f) - a) * WeightAt(*m.design, g, f);
+}
+
+bool SampleBlock(void* context, std::int32_t block) {
+    const auto& m = *static_cast<const Measure*>(context);
+    const std::int32_t begin = block * kBlockPoints;
+    const std::int32_t end = std::min(m.count - begin, kBlockPoints) + begin;
+    m.amplitude->Evaluate(m.freq + begin, m.error + begin, static_cast<std::size_t>(end - begin));
+    double zero = 0.0;
+    for (std::int32_t i = begin; i < end; ++i) {
+        const GeneralBand& g = m.design->bands[static_cast<std::size_t>(m.band[i])];
+        const double d = DesiredAt(*m.design, g, m.freq[i]);
+        const double w = WeightAt(*m.design, g, m.freq[i]);
+        m.error[i] = (d - m.error[i]) * w;
+        zero = std::max(zero, std::fabs(d * w));
+    }
+    m.zeroFilterError[block] = zero;
+    return true;
+}
+
+// The largest signed error of the peak's sign within its bracket, the sample itself included.
+bool RefineBlock(void* context, std::int32_t block) {
+    const auto& m = *static_cast<const Measure*>(context);
+    const std::int32_t begin = block * kBlockPeaks;
+    const std::int32_t end = std::min(m.peakCount - begin, kBlockPeaks) + begin;
+    for (std::int32_t p = begin; p < end; ++p) {
+        ErrorPeak& peak = m.peaks[p];
+        const double sign = peak.error > 0.0 ? 1.0 : -1.0;
+        double low = m.bracketLow[p];
+        double high = m.bracketHigh[p];
+        if (!(low < high)) {
+            continue;
+        }
+        const auto keep = [&](double f, double e) {
+            if (sign * e > sign * peak.error || e != e) {
+                peak.frequency = f;
+                peak.error = e;
+            }
+        };
+        double x1 = high - kGoldenStep * (high - low);
+        double x2 = low + kGoldenStep * (high - low);
+        double e1 = ErrorAt(m, peak.band, x1);
+        double e2 = ErrorAt(m, peak.band, x2);
+        keep(x1, e1);
+        keep(x2, e2);
+        for (std::int32_t k = 0; k < kRefineSteps && peak.error == peak.error; ++k) {
+            if (sign * e1 < sign * e2) {
+                low = x1;
+                x1 = x2;
+                e1 = e2;
+                x2 = low + kGoldenStep * (high - low);
+                e2 = ErrorAt(m, peak.band, x2);
+                keep(x2, e2);
+            } else {
+                high = x2;
+                x2 = x1;
+                e2 = e1;
+                x1 = high - kGoldenStep * (high - low);
+                e1 = ErrorAt(m, peak.band, x1);
+                keep(x1, e1);
+            }
+        }
+    }
+    return true;
+}
+
+// The band's first sample: its lower edge, but where its weight is divided by f not 0 itself.
+double FirstSample(const GeneralDesign& design, const GeneralBand& g, double spacing, double step) {
+    if (!DividesByFrequency(design, g)) {
+        return g.lower;
+    }
+    if (design.form == BandForm::kDialogDifferentiator) {
+        return std::min(std::max(g.lower, spacing), g.upper);
+    }
+    return g.lower > 0.0 ? g.lower : std::min(step * kNearZeroStep, g.upper);
+}
+
+}  // namespace
+
+ContinuumError MeasureContinuumError(std::span<const double> taps, const GeneralDesign& design) {
+    ContinuumError result;
+    if (!RobustDesignValid(design) || taps.size() < static_cast<std::size_t>(design.order)) {
+        return result;
+    }
+    try {
+        const RobustCase c = RobustCaseOf(design);
+        const double step = c.spacing / kPointsPerStep;
+        std::vector<double> first(design.bands.size());
+        std::uint64_t points = 0;
+        for (std::size_t b = 0; b < design.bands.size(); ++b) {
+            const GeneralBand& g = design.bands[b];
+            first[b] = FirstSample(design, g, c.spacing, step);
+            const double inner = std::ceil((g.upper - first[b]) / step);
+            if (!(inner < static_cast<double>(kMaxRobustWorkspaceBytes))) {
+                return result;
+            }
+            points += static_cast<std::uint64_t>(inner) + 1;
+        }
+        const std::uint64_t terms = points * (static_cast<std::uint64_t>(c.r) + 1);
+        if (points * kBytesPerPoint > kMaxRobustWorkspaceBytes ||
+            terms > kPointsPerStep * kMaxRobustIterationDivisions) {
+            return result;
+        }
+        std::vector<double> freq;
+        std::vector<std::int32_t> band;
+        std::vector<std::int32_t> bandStart;
+        freq.reserve(points);
+        band.reserve(points);
+        for (std::size_t b = 0; b < design.bands.size(); ++b) {
+            const GeneralBand& g = design.bands[b];
+            bandStart.push_back(static_cast<std::int32_t>(freq.size()));
+            for (std::uint64_t i = 0;; ++i) {
+                const double f = first[b] + static_cast<double>(i) * step;
+                if (!(f < g.upper)) {
+                    break;
+                }
+                freq.push_back(f);
+                band.push_back(static_cast<std::int32_t>(b));
+            }
+            freq.push_back(g.upper);
+            band.push_back(static_cast<std::int32_t>(b));
+        }
+        bandStart.push_back(static_cast<std::int32_t>(freq.size()));
+
+        std::vector<double> error(freq.size());
+        const std::span<const double> designed = taps.first(static_cast<std::size_t>(design.order));
+        std::vector<double> series(designed.size() / 2 + 1);
+        const TapAmplitude amplitude(designed, design.symmetric, series);
+        const auto count = static_cast<std::int32_t>(freq.size());
+        const std::int32_t blocks = (count - 1) / kBlockPoints + 1;
+        std::vector<double> zeroFilterError(static_cast<std::size_t>(blocks));
+        Measure m{&amplitude,
+                  &design,
+                  freq.data(),
+                  band.data(),
+                  error.data(),
+                  zeroFilterError.data(),
+                  count,
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  0};
+        DesignThreads threads(ThreadsFor(terms, kThreadedTerms, kTermsPerThread));
+        RunBlocks(&threads, blocks, SampleBlock, &m);
+        result.zeroFilterError = *std::max_element(zeroFilterError.begin(), zeroFilterError.end());
+
+        std::vector<double> bracketLow;
+        std::vector<double> bracketHigh;
+        for (std::size_t b = 0; b < design.bands.size(); ++b) {
+            const std::int32_t begin = bandStart[b];
+            const std::int32_t end = bandStart[b + 1];
+            for (std::int32_t i = begin; i < end; ++i) {
+                const double e = error[static_cast<std::size_t>(i)];
+                if (e == 0.0 || e != e) {
+                    continue;
+                }
+                const bool positive = e > 0.0;
+                const bool left = i == begin || (positive ? e >= error[i - 1] : e <= error[i - 1]);
+                const bool right = i + 1 == end || (positive ? e > error[i + 1] : e < error[i + 1]);
+                if (!left || !right) {
+                    continue;
+                }
+                result.peaks.push_back({freq[i], e, static_cast<std::int32_t>(b)});
+                bracketLow.push_back(i == begin ? freq[i] : freq[i - 1]);
+                bracketHigh.push_back(i + 1 == end ? freq[i] : freq[i + 1]);
+            }
+        }
+        m.peaks = result.peaks.data();
+        m.bracketLow = bracketLow.data();
+        m.bracketHigh = bracketHigh.data();
+        m.peakCount = static_cast<std::int32_t>(result.peaks.size());
+        if (m.peakCount > 0) {
+            RunBlocks(&threads, (m.peakCount - 1) / kBlockPeaks + 1, RefineBlock, &m);
+        }
+
+        bool notANumber = false;
+        const auto consider = [&](double e, double f, std::int32_t b) {
+            notANumber = notANumber || e != e;
+            if (std::fabs(e) > result.largest) {
+                result.largest = std::fabs(e);
+                result.frequency = f;
+                result.band = b;
+            }
+        };
+        for (std::size_t i = 0; i < error.size(); ++i) {
+            consider(error[i], freq[i], band[i]);
+        }
+        for (const ErrorPeak& peak : result.peaks) {
+            consider(peak.error, peak.frequency, peak.band);
+        }
+        if (result.band < 0) {
+            result.band = band.front();
+            result.frequency = freq.front();
+        }
+        if (notANumber) {
+            result.largest = std::numeric_limits<double>::quiet_NaN();
+        }
+        result.measured = true;
+    } catch (...) {
+        result = ContinuumError{};
+    }
+    return result;
+}
+
+namespace {
+
+// Most peaks that alternate among those with |E| >= level: runs of one sign count once.
+std::int32_t AlternationsAbove(std::span<const ErrorPeak> peaks, double level) {
+    std::int32_t alternations = 0;
+    bool lastPositive = false;
+    for (const ErrorPeak& peak : peaks) {
+        if (!(std::fabs(peak.error) >= level) || peak.error == 0.0) {
+            continue;
+        }
+        const bool positive = peak.error > 0.0;
+        if (alternations == 0 || positive != lastPositive) {
+            ++alternations;
+            lastPositive = positive;
+        }
+    }
+    return alternations;
+}
+
+}  // namespace
+
+double AlternationLevel(std::span<const ErrorPeak> peaks, std::int32_t count,
+                        std::int32_t* alternations) {
+    std::vector<double> levels;
+    levels.reserve(peaks.size());
+    for (const ErrorPeak& peak : peaks) {
+        if (peak.error != 0.0 && peak.error == peak.error) {
+            levels.push_back(std::fabs(peak.error));
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    // The count falls as the level rises: the last level that still has `count` is the answer.
+    std::size_t low = 0;
+    std::size_t high = levels.size();
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (AlternationsAbove(peaks, levels[mid]) >= count) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    const double level = low == 0 ? 0.0 : levels[low - 1];
+    if (alternations != nullptr) {
+        *alternations = level > 0.0 ? AlternationsAbove(peaks, level) : 0;
+    }
+    return level;
+}
+
+}  // namespace zarni::design
