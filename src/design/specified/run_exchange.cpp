@@ -156,7 +156,9 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
     if (impulseResponse.size() < static_cast<std::size_t>(order)) {
         throw std::bad_alloc();
     }
-    SampleImpulseResponse(order, workspace.tapSample, design.symmetric, impulseResponse, &threads);
+    // The grid's error is free until the tap check writes it.
+    SampleImpulseResponse(order, workspace.tapSample, design.symmetric, impulseResponse, &threads,
+                          workspace.gridError);
 
     ExchangeResult result;
     result.designed = true;
