@@ -80,7 +80,11 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
         }
         failure = f.text();
     }
-    if (failure == nullptr && !MayBeBad(first)) {
+    // "Error!": the dialog's exchange ran out of its bounds of memory or work; the robust
+    // exchange, whose bounds are its own, may still design the taps.
+    const bool exhausted =
+        failure == nullptr && !first.designed && std::strcmp(first.text, kOtherFailureText) == 0;
+    if (failure == nullptr && !exhausted && !MayBeBad(first)) {
         return first;
     }
 
@@ -88,7 +92,7 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
     const GeneralDesign design = GeneralFromSettings(settings);
     // The taps of the first exchange are measured on the certificate's grid, as the robust ones.
     const double firstError =
-        failure != nullptr
+        failure != nullptr || exhausted
             ? std::numeric_limits<double>::infinity()
             : CertifyTaps(impulseResponse.first(order), design, first.deviation).largestError;
     std::vector<double> taps(order);
@@ -110,6 +114,10 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
         throw DesignFailure(failure);
     }
     first.fellBack = true;
+    if (exhausted) {
+        reporter.ReportFailure(kOtherFailureText);
+        return first;
+    }
     ShowFinished(reporter, first.text);
     return first;
 }

@@ -13,8 +13,9 @@ namespace zarni::design {
 //
 // kSpecified: RunExchange alone. kRobust: RunRobustExchange alone, its level kept only where its
 // certificate passes ("Results may be bad." otherwise). kAuto: RunExchange first; only where the
-// exchange itself fails (a failure of the grid, the amplitude, the error or the extremal search)
-// or ends "Results may be bad." does the robust exchange run, and its taps replace the first ones
+// exchange itself fails (a failure of the grid, the amplitude, the error or the extremal search),
+// ends "Error!" above its bounds of memory or work (the robust exchange has its own) or ends
+// "Results may be bad." does the robust exchange run, and its taps replace the first ones
 // only when their certificate passes and their largest weighted error is below that of the
 // first; the run then shows "OK..". Otherwise the first outcome stands, taps and texts.
 //
