@@ -51,6 +51,8 @@ constexpr char kUsage[] =
     "  --weights V,...        one per band, from 1 (multiband only: the other types weight\n"
     "                         each band by 1 / desired)\n"
     "  --no-update            do not press \"Update\"\n"
+    "  --keep-stopped         write the files of a run stopped by Ctrl-C too (by default a\n"
+    "                         stopped run writes none: its taps are not a design)\n"
     "Output:\n"
     "  --write-file [PATH]    tick \"write file\"; PATH is chosen through \"Set Path\"\n"
     "                         (default: IROut.txt in the current directory)\n"
@@ -58,7 +60,7 @@ constexpr char kUsage[] =
     "  --plot FILE.png        open the plot panel and save the plot window's image\n"
     "  --print                print the coefficients the host pulls through Process\n"
     "  --format F             text|hex|c|csv|json: the printed taps as %23.20f lines, exact\n"
-    "                         bit patterns, a C array, CSV with a header, or JSON (text)\n"
+    "                         bit patterns, a C header, CSV with a header, or JSON (text)\n"
     "  --hex                  the same as --format hex\n"
     "  --json                 one JSON object on stdout: settings, outcome texts, iterations,\n"
     "                         ripple report, length search, taps (hex and decimal)\n"
@@ -93,7 +95,7 @@ constexpr char kUsage[] =
     "  zarni-host --write-file=/tmp/coefficients.txt --save-state design.state\n"
     "  zarni-host --edges 0,4410,5733,22050 --desired 1,0 --order auto --ripple 0.05,75\n"
     "                                                       shortest low-pass for the figures\n"
-    "  zarni-host --format c --print > taps.h               the taps as a C array\n"
+    "  zarni-host --format c --print > taps.h               the taps as a C header\n"
     "  zarni-host --write-wav taps.wav                      for a convolution engine\n"
     "  zarni-host --json > design.json                      the default design for scripts\n"
     "  zarni-host --freqz 512 > response.txt                points for plotting elsewhere\n";
@@ -215,6 +217,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.print = true;
         } else if (arg == "--no-update") {
             options.design = false;
+        } else if (arg == "--keep-stopped") {
+            options.keepStopped = true;
         } else if (arg == "--rate") {
             const char* v = value();
             if (v == nullptr || !ParseCount(v, options.rate) || options.rate == 0) {

@@ -42,7 +42,8 @@ struct Options {
     std::int32_t method = 0;              // kMethodAuto, kMethodSpecified or kMethodRobust
     std::optional<std::int32_t> threads;  // design threads, 1 to 16; none: the module's default
     bool describe = false;
-    bool design = true;  // press "Update"
+    bool design = true;        // press "Update"
+    bool keepStopped = false;  // write the outputs of a run stopped by Ctrl-C too
     bool pullPlay = false;
     std::vector<std::int32_t> pullVarLen;  // capacities
     bool json = false;

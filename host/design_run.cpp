@@ -170,6 +170,8 @@ DesignOutcome Design(Instance& instance, NativeWindow dialog, bool quiet, bool t
         outcome.exit = kExitFinished;
     } else if (status == kMayBeBadText) {
         outcome.exit = kExitMayBeBad;
+    } else if (status == kStoppedText) {
+        outcome.exit = kExitStopped;
     }
     if (talk) {
         Tell(dialog, outcome);

@@ -27,5 +27,6 @@ inline constexpr std::int32_t kWeightFields[5] = {6025, 6026, 6027, 6028, 6036};
 
 inline constexpr char kFinishedText[] = "OK..";
 inline constexpr char kMayBeBadText[] = "Results may be bad.";
+inline constexpr char kStoppedText[] = "Stopped..";
 
 }  // namespace zarni::host

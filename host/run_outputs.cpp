@@ -35,15 +35,6 @@ std::string PinName(Instance& instance, std::int32_t index, std::int32_t directi
 
 }  // namespace
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -122,8 +113,8 @@ std::vector<double> Pull(Instance& instance, std::int32_t flags, std::int32_t le
 }
 
 void PrintValues(const std::vector<double>& values, zarni::host::TapFormat format,
-                 std::int32_t rate) {
-    std::fputs(zarni::host::TapText(values, format, rate).c_str(), stdout);
+                 std::int32_t rate, const std::string& outcome) {
+    std::fputs(zarni::host::TapText(values, format, rate, outcome).c_str(), stdout);
 }
 
 FileMark MarkFile(const std::string& path) {

@@ -14,7 +14,6 @@
 
 namespace zarni::host {
 
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // The readable response image of --response.
@@ -31,7 +30,8 @@ void Describe(Host& host, Instance& instance);
 std::vector<double> Pull(Instance& instance, std::int32_t flags, std::int32_t length,
                          std::int32_t capacity);
 
-void PrintValues(const std::vector<double>& values, TapFormat format, std::int32_t rate);
+void PrintValues(const std::vector<double>& values, TapFormat format, std::int32_t rate,
+                 const std::string& outcome);
 
 // What a file looked like before a run that may write it.
 struct FileMark {

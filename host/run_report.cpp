@@ -108,9 +108,12 @@ int Report(const Options& options, const DesignOutcome& outcome, const StateDesi
     std::fputs(zarni::analysis::FormatReport(report, options.rate, engineDeviation).c_str(),
                stderr);
     if (reported) {
+        const bool robust = outcome.result->path == zarni::host::kPathRobust;
+        const char* after = outcome.result->fellBack == 0 ? ""
+                            : robust                      ? " after the specified one failed"
+                                                          : " (the robust one did no better)";
         std::fprintf(stderr, "design: the %s exchange%s, %d iterations\n",
-                     PathName(*outcome.result),
-                     outcome.result->fellBack != 0 ? " after the specified one failed" : "",
+                     PathName(*outcome.result), after,
                      static_cast<int>(outcome.result->iterations));
     } else {
         std::fprintf(stderr, "engine |delta|: unknown (the module sent no design result)\n");
@@ -128,7 +131,8 @@ int Report(const Options& options, const DesignOutcome& outcome, const StateDesi
                      "zarni-host: the length may be too short for the bands, or the "
                      "weights too uneven: try --order auto with --ripple\n");
     }
-    return misses.empty() || outcome.stopped ? kExitFinished : kExitMayBeBad;
+    // A pass band through a forced zero is missed there, whatever the rest of the report says.
+    return (misses.empty() && cause.empty()) || outcome.stopped ? kExitFinished : kExitMayBeBad;
 }
 
 }  // namespace zarni::host

@@ -33,6 +33,14 @@ constexpr Hint kHints[] = {
     {"S Error",
      "the exchange found too few extrema: the bands may be too narrow for the length or the "
      "transitions too wide; try another --order, wider bands or --method robust"},
+    {"Stopped..", "the run was stopped: the taps are those of its last iteration, not a design"},
+    {"No usable taps",
+     "neither exchange left taps that meet the bands: at this length the bands may be met far "
+     "below round-off (try a shorter --order, or --order auto with --ripple), or they ask for "
+     "more than any taps can give"},
+    {"W x D too large",
+     "a weight times a desired value leaves the range of a double: keep the largest weight "
+     "times the largest desired value at or below 1e280"},
     {"Error!",
      "the design ran out of a resource (memory for the grid): try a smaller --order or "
      "--density"},

@@ -16,7 +16,8 @@ std::string Significant17(double value) {
 
 }  // namespace
 
-std::string TapText(std::span<const double> taps, TapFormat format, std::int32_t sampleRate) {
+std::string TapText(std::span<const double> taps, TapFormat format, std::int32_t sampleRate,
+                    const std::string& outcome) {
     std::string text;
     switch (format) {
         case TapFormat::kText:
@@ -26,18 +27,28 @@ std::string TapText(std::span<const double> taps, TapFormat format, std::int32_t
             }
             break;
         case TapFormat::kC: {
+            // A header: static, so that two files of a program may each include it, and
+            // guarded, so that one file may include it twice.
             const std::string count = std::to_string(taps.size());
+            std::string said = outcome;
+            for (std::size_t end = said.find("*/"); end != std::string::npos;
+                 end = said.find("*/")) {
+                said.replace(end, 2, "* /");
+            }
             text += "/* " + count + " taps of a linear-phase FIR filter at " +
-                    std::to_string(sampleRate) + " Hz, designed with Zarni */\n";
-            text += "const int zarni_tap_count = " + count + ";\n";
-            if (taps.empty()) {
-                break;  // C has no array of no elements
+                    std::to_string(sampleRate) + " Hz, designed with Zarni.\n   Outcome: " + said +
+                    ". */\n";
+            text += "#ifndef ZARNI_TAPS_H\n#define ZARNI_TAPS_H\n";
+            text += "static const int zarni_tap_count = " + count + ";\n";
+            // C has no array of no elements.
+            if (!taps.empty()) {
+                text += "static const double zarni_taps[" + count + "] = {\n";
+                for (const double tap : taps) {
+                    text += "    " + Significant17(tap) + ",\n";
+                }
+                text += "};\n";
             }
-            text += "const double zarni_taps[" + count + "] = {\n";
-            for (const double tap : taps) {
-                text += "    " + Significant17(tap) + ",\n";
-            }
-            text += "};\n";
+            text += "#endif\n";
             break;
         }
         case TapFormat::kCsv: {

@@ -10,12 +10,14 @@
 #include "analysis/report_text.h"
 #include "analysis/ripple_report.h"
 #include "command_line.h"
+#include "design/coefficient_file.h"
 #include "design/threads/design_threads.h"
 #include "design_run.h"
 #include "dialog_controls.h"
 #include "exit_status.h"
 #include "option_entry.h"
 #include "option_rules.h"
+#include "outcome_summary.h"
 #include "platform/environment.h"
 #include "platform/loader.h"
 #include "platform/ui_driver.h"
@@ -25,6 +27,7 @@
 #include "run_outputs.h"
 #include "run_report.h"
 #include "state_design.h"
+#include "state_file.h"
 #include "wav_file.h"
 
 namespace {
@@ -42,7 +45,6 @@ using zarni::host::kExitStopped;
 using zarni::host::kPathBox;
 using zarni::host::MarkFile;
 using zarni::host::Options;
-using zarni::host::ReadFile;
 using zarni::host::SavePlot;
 using zarni::host::Slot;
 using zarni::host::StateDesign;
@@ -104,9 +106,13 @@ int main(int argc, char** argv) {
     host->sampleRate = options.rate;
     host->knowsDesignChannel = true;
     host->designMethod = options.method;
-    if (options.loadState && !ReadFile(*options.loadState, host->savedState)) {
-        std::fprintf(stderr, "zarni-host: cannot read %s\n", options.loadState->c_str());
-        return kExitBadOption;
+    if (options.loadState) {
+        const std::string why = zarni::host::ReadStateFile(*options.loadState, host->savedState);
+        if (!why.empty()) {
+            std::fprintf(stderr, "zarni-host: cannot read %s: %s\n", options.loadState->c_str(),
+                         why.c_str());
+            return kExitBadOption;
+        }
     }
     auto instance = host->Create();
     if (!*instance) {
@@ -150,6 +156,20 @@ int main(int argc, char** argv) {
     // What a finished design achieved; without a design, what the loaded coefficients achieve.
     const bool finished = options.design && Finished(outcome.exit);
     const std::optional<StateDesign> design = ReadDesign(*host, *instance);
+    // The taps of a stopped run are no design: no file is written from them unless asked for.
+    const bool withhold = outcome.stopped && !options.keepStopped;
+    if (withhold && (options.writeFile || options.plotFile || options.responseFile ||
+                     options.wavFile || options.saveState)) {
+        std::fprintf(stderr,
+                     "zarni-host: the run was stopped: no file is written from its taps "
+                     "(--keep-stopped writes them)\n");
+    }
+    if (outcome.stopped && options.keepStopped && options.writeFile && design) {
+        if (!zarni::design::WriteCoefficientFile(filePath, design->taps)) {
+            std::fprintf(stderr, "zarni-host: cannot write %s\n", filePath.c_str());
+            status = Worse(status, kExitFileFailed);
+        }
+    }
     if (finished && options.writeFile && design) {
         if (CoefficientFileWritten(filePath, fileBefore, design->taps.size())) {
             std::fprintf(stderr, "path: %s\n", filePath.c_str());
@@ -162,18 +182,19 @@ int main(int argc, char** argv) {
             status = Worse(status, kExitFileFailed);
         }
     }
-    if (options.plotFile && !SavePlot(dialog, *options.plotFile)) {
+    if (options.plotFile && !withhold && !SavePlot(dialog, *options.plotFile)) {
         std::fprintf(stderr, "zarni-host: cannot write %s\n", options.plotFile->c_str());
         status = Worse(status, kExitFileFailed);
     }
     std::optional<zarni::analysis::RippleReport> report;
     std::string refusal;
-    if (design && (finished || !options.design)) {
+    const bool measured = finished || outcome.stopped;
+    if (design && (measured || !options.design)) {
         report = zarni::analysis::MeasureRipple(design->taps, design->settings, &refusal);
     }
-    if (finished && report) {
+    if (measured && report) {
         status = Worse(status, Report(options, outcome, *design, *report));
-    } else if (finished) {
+    } else if (measured) {
         std::fprintf(stderr, "zarni-host: no ripple report: %s\n", refusal.c_str());
     }
     std::optional<std::vector<zarni::analysis::FreqzPoint>> freqz;
@@ -188,7 +209,7 @@ int main(int argc, char** argv) {
             std::fputs(zarni::analysis::FormatFreqz(*freqz).c_str(), stdout);
         }
     }
-    if (options.responseFile) {
+    if (options.responseFile && !withhold) {
         std::string reason = refusal.empty() ? "the instance holds no finished design" : refusal;
         if (!design || !report || !SaveResponse(options, *design, *report, reason)) {
             std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.responseFile->c_str(),
@@ -196,7 +217,7 @@ int main(int argc, char** argv) {
             status = Worse(status, kExitFileFailed);
         }
     }
-    if (options.wavFile) {
+    if (options.wavFile && !withhold) {
         if (!design || design->taps.empty()) {
             std::fprintf(stderr, "zarni-host: --write-wav: the instance holds no coefficients\n");
             status = Worse(status, kExitModuleFailed);
@@ -208,6 +229,8 @@ int main(int argc, char** argv) {
     if (options.describe) {
         Describe(*host, *instance);
     }
+    const std::string outcomeText = zarni::host::OutcomeSummary(
+        outcome, driver::Text(dialog, zarni::host::kStatusText), options.design);
     // The stream the host pulls is as long as the coefficient store the state holds.
     const auto stored = static_cast<std::int32_t>(design ? design->taps.size() : 0);
     if (options.json) {
@@ -215,14 +238,14 @@ int main(int argc, char** argv) {
     } else if (options.print) {
         PrintValues(
             Pull(*instance, zarni::host::kFamilyVarLen | zarni::host::kSampleDouble, 0, stored),
-            options.format, options.rate);
+            options.format, options.rate, outcomeText);
     }
     if (options.pullPlay) {
         const auto values =
             Pull(*instance, zarni::host::kFamilyPlayBuffer, options.playBuffer, options.playBuffer);
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyPlayBuffer), values.size());
-        PrintValues(values, options.format, options.rate);
+        PrintValues(values, options.format, options.rate, outcomeText);
     }
     for (const std::int32_t capacity : options.pullVarLen) {
         const auto values =
@@ -230,9 +253,9 @@ int main(int argc, char** argv) {
         std::printf("pull format 0x%x: %zu values\n",
                     static_cast<unsigned>(zarni::host::kFamilyVarLen | zarni::host::kSampleDouble),
                     values.size());
-        PrintValues(values, options.format, options.rate);
+        PrintValues(values, options.format, options.rate, outcomeText);
     }
-    if (options.saveState) {
+    if (options.saveState && !withhold) {
         host->savedState.clear();
         instance->Call(Slot::SaveState, {});
         if (!WriteFile(*options.saveState, host->savedState)) {

@@ -90,6 +90,8 @@ const char* OutcomeName(zarni::Outcome outcome) {
             return "iteration_limit";
         case zarni::Outcome::kBroken:
             return "broken";
+        case zarni::Outcome::kStopped:
+            return "stopped";
         case zarni::Outcome::kFailed:
             break;
     }

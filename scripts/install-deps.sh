@@ -22,8 +22,8 @@ all=(main native windows screenshot python)
 
 choice=${1:-all}
 case $choice in
-    main) sets=(main) ;;
-    all) sets=("${all[@]}") ;;
+    main) sets=(main) what="the main job needs" ;;
+    all) sets=("${all[@]}") what="the builds and the tests need" ;;
     *) echo "usage: $0 [main|all]" >&2; exit 2 ;;
 esac
 
@@ -38,7 +38,7 @@ for set in "${sets[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "installing for $choice: ${missing[*]}"
+echo "installing the Debian packages $what: ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
 if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $sudo dpkg --add-architecture i386

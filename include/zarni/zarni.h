@@ -35,28 +35,32 @@ enum class HilbertSign : std::int32_t {
 enum class Method : std::int32_t {
     // The plug-in's exchange where the plug-in's record can hold the design (at most 5 bands, the
     // plug-in's edge rules: 0 first and 0.5 last for more than one band; no differentiator) and
-    // it ends level; where it does not, the robust exchange, whose taps are kept only when they
-    // are level, pass their certificate and have a largest weighted error on the certificate's
-    // grid below the other's: the plug-in's rule. A run whose |delta| falls below its largest so
-    // far in 10 iterations will not level: it is left there for the robust exchange, whose
-    // level, certified taps are then kept (others are weighed against the plug-in exchange's
-    // taps after all its iterations). Where the plug-in's exchange failed without
-    // taps, the robust taps come back whatever their outcome. A design the record cannot hold
-    // goes to the robust exchange alone.
+    // its taps are level (Outcome); where they are not, the robust exchange too, and the better
+    // taps are kept: taps over a failure, level over not level, then the smaller largest
+    // weighted error on the continuum. A run whose |delta| falls below its largest so far in 10
+    // iterations will not level: the robust exchange takes over there, and the plug-in's
+    // exchange runs on to its end only where the robust taps are not level either. A design the
+    // record cannot hold goes to the robust exchange alone. Taps that are no design (all 0, not numbers, or a weighted error above 10
+    // times that of taps that are all 0) are never returned: kFailed, or DesignError where the
+    // bands are met far below round-off at this length.
     kAuto = 0,
     // The plug-in's exchange alone, bit for bit the plug-in's taps; at most 50 iterations.
     kSpecified = 1,
     // The robust exchange alone. Its level taps are checked by their certificate (the weighted
-    // error on a grid four times finer stays within 5 % of |delta| and alternates): taps that
-    // fail it end kBroken.
+    // error on the continuum stays within 5 % of the level it alternates at and of |delta|):
+    // taps that fail it end kBroken.
     kRobust = 2,
 };
 
+// Taps are level only where their weighted error, measured on the user's bands between grid
+// points as well (forced zeros of the type and length included), is within the certificate's 5 %
+// of the level its peaks alternate at and of |delta|.
 enum class Outcome : std::int32_t {
     kLevel = 0,           // "OK..": the weighted error is level
     kIterationLimit = 1,  // "Results may be bad.": not level within maxIterations
-    kBroken = 2,          // "Results may be bad.": level, but the taps prove it wrong
+    kBroken = 2,          // "Results may be bad.": the exchange levelled, but the taps do not
     kFailed = 3,          // a failure text; no taps
+    kStopped = 4,         // "Stopped..": a stop request ended the exchange; taps of that iteration
 };
 
 struct Band {
@@ -123,8 +127,10 @@ class DesignError : public std::invalid_argument {
     std::string rule_;
 };
 
-// Designs the taps. Throws DesignError for an invalid design; an exchange that fails returns
-// outcome kFailed with its text. Designs run one at a time in the process; callers on several
+// Designs the taps. Throws DesignError for an invalid design (also the largest weight times the
+// largest |desired| above 1e280, where weighted errors leave the range of a double) and for one
+// whose bands are met far below round-off at its length; an exchange that fails returns outcome
+// kFailed with its text. Designs run one at a time in the process; callers on several
 // threads wait for each other.
 DesignResult Design(const FilterDesign& design);
 

@@ -6,16 +6,24 @@ its import; ``design`` returns the whole result with the per-band report; ``esti
 
 Signs of the antisymmetric types, with f in cycles per sample and M = (numtaps - 1) / 2:
 ``'differentiator'`` has H(f) = exp(-j 2 pi f M) j A(f) with A approximating desired * f (the ideal
-differentiator's sign, as scipy's); ``'hilbert'`` has H(f) = exp(-j 2 pi f M) (-j) A(f), the ideal
-transformer -j sgn(w), which is the negative of scipy's: ``hilbert_sign='scipy'`` gives scipy's.
+differentiator's sign, as scipy's). ``'hilbert'`` has, with ``hilbert_sign='ideal'``,
+H(f) = exp(-j 2 pi f M) (-j) A(f), the ideal transformer -j sgn(w); with ``hilbert_sign='scipy'``
+the negative, scipy's. ``remez`` defaults to scipy's sign, ``design`` and ``search_length`` to the
+ideal one.
+
+The grid: where the amplitude is forced to 0 at Nyquist (an even symmetric or odd antisymmetric
+length) and the last band reaches it, ``grid='scipy'`` (``remez``'s default) ends the last band
+where scipy's grid ends it, one or two grid steps below 0.5; ``grid='zarni'`` (``design``'s) keeps
+the band as given, as the plug-in does.
 """
 
-import operator
-import warnings
-from dataclasses import dataclass, field
-from typing import List
+import math as _math
+import operator as _operator
+import warnings as _warnings
+from dataclasses import dataclass as _dataclass
+from dataclasses import field as _field
 
-import numpy as np
+import numpy as _np
 
 from . import _zarni
 
@@ -27,7 +35,7 @@ _METHODS = {"auto": 0, "specified": 1, "robust": 2}
 _HILBERT_SIGNS = {"ideal": 0, "scipy": 1}
 
 
-@dataclass(frozen=True)
+@_dataclass(frozen=True)
 class BandReport:
     """What the taps achieve in one band, on a grid 16 times finer than the design grid.
 
@@ -48,7 +56,7 @@ class BandReport:
     worst_frequency: float
 
 
-@dataclass(frozen=True)
+@_dataclass(frozen=True)
 class DesignResult:
     """One design: the taps, the exchange's |delta| and how it ended, the per-band report.
 
@@ -57,18 +65,18 @@ class DesignResult:
     exchange that designed the taps; ``fell_back`` is true when the robust exchange took over
     from the specified one.
     """
-    taps: np.ndarray
+    taps: _np.ndarray
     deviation: float
     iterations: int
     outcome: str
     text: str
     method: str
     fell_back: bool
-    bands: List[BandReport] = field(default_factory=list)
+    bands: list = _field(default_factory=list)
     largest_weighted_error: float = float("nan")
 
 
-@dataclass(frozen=True)
+@_dataclass(frozen=True)
 class LengthEstimate:
     """The length the figures need by the Herrmann-Rabiner-Chan formula."""
     numtaps: int
@@ -78,22 +86,22 @@ class LengthEstimate:
     reason: str
 
 
-@dataclass(frozen=True)
+@_dataclass(frozen=True)
 class LengthTrial:
     numtaps: int
     met: bool
     failure: str
 
 
-@dataclass(frozen=True)
+@_dataclass(frozen=True)
 class LengthSearch:
     """The shortest length found that meets every figure, with its design."""
     estimate: LengthEstimate
     met: bool
     numtaps: int
-    weight: np.ndarray
+    weight: _np.ndarray
     design: DesignResult
-    trials: List[LengthTrial]
+    trials: list
     explanation: str
 
 
@@ -106,7 +114,7 @@ def _choice(name, value, choices):
 
 def _vector(name, values):
     try:
-        array = np.asarray(values, dtype=float)
+        array = _np.asarray(values, dtype=float)
     except (TypeError, ValueError) as e:
         raise ValueError(f"{name}: must be a sequence of numbers") from e
     if array.ndim > 2 or (array.ndim == 2 and name != "bands"):
@@ -124,7 +132,7 @@ class IntegerArgumentError(TypeError, ValueError):
 
 def _integer(name, value):
     try:
-        number = operator.index(value)
+        number = _operator.index(value)
     except TypeError as e:
         raise IntegerArgumentError(
             f"{name}: must be an integer, not {type(value).__name__}") from e
@@ -137,7 +145,7 @@ def _sample_rate(fs, Hz):
     if Hz is not None:
         if fs is not None:
             raise ValueError("Values cannot be given for both 'Hz' and 'fs'.")
-        warnings.warn("'remez' keyword argument 'Hz' is deprecated; use 'fs'",
+        _warnings.warn("'remez' keyword argument 'Hz' is deprecated; use 'fs'",
                       DeprecationWarning, stacklevel=3)
         fs = Hz
     if fs is None:
@@ -169,8 +177,58 @@ def _result(d):
     return DesignResult(**fields)
 
 
+_GRIDS = ("zarni", "scipy")
+# Where scipy's grid is walked point by point to find its end, at most this many points.
+_LONGEST_GRID_WALK = 10**7
+
+
+def _exact_quotient(fraction, fs):
+    """The value in the unit of fs that the design's own division by fs turns into fraction."""
+    value = fraction * fs
+    for _ in range(4):
+        quotient = value / fs
+        if quotient == fraction:
+            break
+        value = _math.nextafter(value, _math.inf if quotient < fraction else -_math.inf)
+    return value
+
+
+def _scipy_grid_edges(numtaps, edges, kind, grid_density, fs):
+    """The edges with the last one where scipy's grid ends the last band: where the amplitude is
+    forced to 0 at Nyquist, scipy's grid walks the band in steps of 0.5 / (grid_density R) from
+    its lower edge, puts the upper edge in place of the last step and drops that point when it
+    lies above 0.5 less a step, so that the band ends one or two steps below 0.5."""
+    if numtaps < 1 or grid_density < 1 or not edges or not fs > 0:
+        return edges
+    antisymmetric = kind != _TYPES["bandpass"]
+    odd = numtaps % 2 == 1
+    if antisymmetric != odd:
+        return edges
+    r = numtaps // 2 + (1 if odd and not antisymmetric else 0)
+    if r < 1:
+        return edges
+    step = 0.5 / (grid_density * r)
+    fractions = [e / fs for e in edges]
+    upper = fractions[-1]
+    lower = fractions[-2]
+    if len(fractions) == 2 and antisymmetric and lower < step:
+        lower = step
+    if not upper > 0.5 - step or not (upper - lower) / step < _LONGEST_GRID_WALK:
+        return edges
+    # Each point is the one before plus a step, as scipy adds them; a running sum adds in order.
+    count = int((upper - lower) / step) + 3
+    points = _np.cumsum(_np.concatenate(([lower], _np.full(count - 1, step))))
+    inside = int(_np.count_nonzero(points <= upper))
+    if inside < 2 or inside == count:
+        # The band is one point, which scipy's grid drops: no edge poses that.
+        return edges
+    before = float(points[inside - 2])
+    return edges[:-1] + [_exact_quotient(before, fs)]
+
+
 def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50, grid_density=16,
-           fs=None, method="auto", hilbert_sign="ideal", report=True, Hz=None, threads=0):
+           fs=None, method="auto", hilbert_sign="ideal", grid="zarni", report=True, Hz=None,
+           threads=0):
     """Designs an equiripple linear-phase FIR filter and returns the whole DesignResult.
 
     Arguments as ``remez``; ``maxiter`` defaults to the plug-in's 50. ``method``: ``'auto'`` (the
@@ -178,41 +236,81 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
     exchange, kept when it passes its certificate and is better), ``'specified'`` (the
     plug-in's exchange alone: at most 5 bands, edges 0 first and fs/2 last for several bands, no
     differentiator, maxiter at most 50) or ``'robust'`` (alone; level taps that fail the
-    certificate end ``'broken'``). ``report=False`` leaves out the per-band report. ``threads``
-    (0 to 16) is how many threads the design may use: 0, the default, takes the environment
-    variable ZARNI_THREADS where it holds a count, else the cores the process may use; the taps
-    do not depend on it. Invalid arguments raise ValueError naming the argument and the rule; a
-    failed exchange returns outcome ``'failed'``.
+    certificate end ``'broken'``). ``hilbert_sign`` defaults to ``'ideal'`` (-j sgn(w), the
+    negative of scipy's) and ``grid`` to ``'zarni'``: the bands as given, the plug-in's problem,
+    which differs from scipy's where the amplitude is forced to 0 at Nyquist (``grid='scipy'``
+    poses scipy's, as ``remez`` does). ``report=False`` leaves out the per-band report.
+    ``threads`` (0 to 16) is how many threads the design may use: 0, the default, takes the
+    environment variable ZARNI_THREADS where it holds a count, else the cores the process may
+    use; the taps do not depend on it. Invalid arguments raise ValueError naming the argument
+    and the rule; a failed exchange returns outcome ``'failed'``.
     """
     edges, gains, weights = _bands(bands, desired, weight)
+    count = _integer("numtaps", numtaps)
+    kind = _choice("type", type, _TYPES)
+    density = _integer("grid_density", grid_density)
+    rate = _sample_rate(fs, Hz)
+    exchange = _choice("method", method, _METHODS)
+    if _choice("grid", grid, {g: g for g in _GRIDS}) == "scipy":
+        posed = _scipy_grid_edges(count, edges, kind, density, rate)
+        if posed != edges and exchange == _METHODS["specified"] and len(edges) > 2:
+            raise ValueError("grid: scipy's grid ends the last band below half the sample rate, "
+                             "where the specified exchange cannot end it: give grid='zarni' "
+                             "with method='specified'")
+        edges = posed
     return _result(_zarni.design(
-        _integer("numtaps", numtaps), edges, gains, weights, _choice("type", type, _TYPES),
-        _sample_rate(fs, Hz), _integer("grid_density", grid_density),
-        _integer("maxiter", maxiter), _choice("method", method, _METHODS),
+        count, edges, gains, weights, kind, rate, density, _integer("maxiter", maxiter), exchange,
         _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(report),
         _integer("threads", threads)))
 
 
-def remez(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=25, grid_density=16,
-          fs=None, Hz=None, method="auto", hilbert_sign="ideal", threads=0):
+# scipy's positional parameters after desired, in scipy's order, which scipy has made keyword-only.
+_SCIPY_POSITIONAL = ("weight", "Hz", "type", "maxiter", "grid_density", "fs")
+
+
+def remez(numtaps, bands, desired, *positional, weight=None, type="bandpass", maxiter=25,
+          grid_density=16, fs=None, Hz=None, method="auto", hilbert_sign="scipy", grid="scipy",
+          threads=0):
     """The minimax optimal filter, with the arguments and meanings of scipy.signal.remez.
 
     Returns the taps as a numpy array. ``bands`` are the edges in the unit of ``fs`` (default
     1, edges then up to 0.5), two per band; ``desired`` and ``weight`` one per band; ``type`` is
-    ``'bandpass'``, ``'differentiator'`` (desired * f, weight / f) or ``'hilbert'``. Beyond
-    scipy: ``method``, ``hilbert_sign`` and ``threads`` as in ``design``; the Hilbert transformer
-    has the ideal sign -j sgn(w) unless ``hilbert_sign='scipy'``. ``Hz`` is scipy's deprecated name of ``fs``.
+    ``'bandpass'``, ``'differentiator'`` (desired * f, weight / f) or ``'hilbert'``. As scipy's
+    call it poses scipy's problem: the Hilbert transformer has scipy's sign
+    (``hilbert_sign='scipy'``; ``'ideal'`` gives -j sgn(w), ``design``'s default) and the grid
+    ends where scipy's does (``grid='scipy'``; ``'zarni'`` keeps the bands as given, as
+    ``design`` does). ``method`` and ``threads`` as in ``design``. ``Hz`` is scipy's deprecated
+    name of ``fs``. Arguments after ``desired`` given by position, as older scipy took them
+    (weight, Hz, type, maxiter, grid_density, fs), are taken with a DeprecationWarning: name
+    them.
     A design that is not level within ``maxiter`` iterations is returned with a RuntimeWarning,
     as scipy returns it; a failed exchange raises ValueError.
     """
+    if positional:
+        if len(positional) > len(_SCIPY_POSITIONAL):
+            raise TypeError(f"remez() takes at most {3 + len(_SCIPY_POSITIONAL)} positional "
+                            f"arguments but {3 + len(positional)} were given")
+        names = _SCIPY_POSITIONAL[:len(positional)]
+        _warnings.warn(f"remez: pass {', '.join(names)} by keyword: by position they are "
+                       "deprecated, as in scipy", DeprecationWarning, stacklevel=2)
+        given = dict(weight=weight, Hz=Hz, type=type, maxiter=maxiter,
+                     grid_density=grid_density, fs=fs)
+        defaults = dict(weight=None, Hz=None, type="bandpass", maxiter=25, grid_density=16,
+                        fs=None)
+        for name, value in zip(names, positional):
+            if given[name] is not defaults[name]:
+                raise TypeError(f"remez() got multiple values for argument '{name}'")
+            given[name] = value
+        weight, Hz, type, maxiter = given["weight"], given["Hz"], given["type"], given["maxiter"]
+        grid_density, fs = given["grid_density"], given["fs"]
     result = design(numtaps, bands, desired, weight=weight, type=type, maxiter=maxiter,
                     grid_density=grid_density, fs=_sample_rate(fs, Hz), method=method,
-                    hilbert_sign=hilbert_sign, report=False, threads=threads)
+                    hilbert_sign=hilbert_sign, grid=grid, report=False, threads=threads)
     if result.outcome == "failed":
         raise ValueError(f"the exchange failed: {result.text}")
     if result.outcome != "level":
-        warnings.warn(f"{result.text} ({result.outcome.replace('_', ' ')} after "
-                      f"{result.iterations} iterations)", RuntimeWarning, stacklevel=2)
+        _warnings.warn(f"{result.text} ({result.outcome.replace('_', ' ')} after "
+                       f"{result.iterations} iterations)", RuntimeWarning, stacklevel=2)
     return result.taps
 
 
@@ -250,3 +348,7 @@ def search_length(bands, desired, figures_db, *, weight=None, type="bandpass", m
                         numtaps=d["numtaps"], weight=d["weight"], design=_result(d["design"]),
                         trials=[LengthTrial(**t) for t in d["trials"]],
                         explanation=d["explanation"])
+
+
+def __dir__():
+    return sorted(__all__)

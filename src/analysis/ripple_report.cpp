@@ -110,6 +110,14 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
         if (!symmetric && oddLength && b == bandCount - 1) {
             band.upper = std::min(band.upper, design::kNyquistFraction - report.designGridStep);
         }
+        // A band narrower than the moves is measured at its one edge the grid keeps, never
+        // outside the band.
+        if (band.lower > given.upper) {
+            band.lower = given.upper;
+        }
+        if (band.upper < given.lower) {
+            band.upper = given.lower;
+        }
         band.upper = std::max(band.upper, band.lower);
         band.desired = given.desired;
         band.weight = given.weight;

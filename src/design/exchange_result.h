@@ -14,7 +14,7 @@ enum class DesignMethod : std::int32_t {
 // How an exchange ended.
 enum class ExchangeOutcome : std::int32_t {
     kLevel = 0,           // "OK..": the error at the extremal set is level
-    kStopped = 1,         // "OK..": a stop request ended the loop
+    kStopped = 1,         // "Stopped..": a stop request ended the loop
     kIterationLimit = 2,  // "Results may be bad.": not level within the iteration limit
     kBroken = 3,          // "Results may be bad.": level, but the taps or delta prove it wrong
     kFailed = 4,          // a failure text; no taps designed

@@ -78,7 +78,8 @@ void RunDesign(DesignTarget& target, DesignReporter& reporter) {
             reporter.ShowPathHint(kPathHintText);
             return;
         }
-        if (!reporter.WriteFileWanted()) {
+        // The taps of a stopped run are not a design: the file keeps the last one.
+        if (result.outcome == ExchangeOutcome::kStopped || !reporter.WriteFileWanted()) {
             return;
         }
         // The file is written from the store as it now stands.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "design/design_failure.h"
@@ -11,6 +10,7 @@
 #include "design/general_from_settings.h"
 #include "design/robust/certificate.h"
 #include "design/robust/certified.h"
+#include "design/robust/taps_choice.h"
 #include "design/specified/run_exchange.h"
 
 namespace zarni::design {
@@ -45,16 +45,37 @@ void ShowFinished(DesignReporter& reporter, const char* status) {
     reporter.ShowActivity(kFinishedActivityText);
 }
 
+[[noreturn]] void FailUnusable(DesignReporter& reporter) {
+    reporter.ReportFailure(kNoUsableTapsText);
+    throw DesignFailure(kNoUsableTapsText);
+}
+
+// The measure of designed robust taps: their certificate where they are level, else measured
+// alike.
+Certificate MeasureOf(const CertifiedRobust& robust, std::span<const double> taps,
+                      const GeneralDesign& design) {
+    if (robust.certificate.measured || !robust.result.designed) {
+        return robust.certificate;
+    }
+    return CertifyTaps(taps, design, robust.result.deviation);
+}
+
 ExchangeResult RunRobustOnly(std::span<double> impulseResponse, const DesignSettings& settings,
                              DesignReporter& reporter) {
-    const ExchangeResult result =
-        RunCertifiedRobust(impulseResponse, GeneralFromSettings(settings), reporter).result;
+    const GeneralDesign design = GeneralFromSettings(settings);
+    const CertifiedRobust robust = RunCertifiedRobust(impulseResponse, design, reporter);
+    const ExchangeResult& result = robust.result;
     if (!result.designed) {
         reporter.ReportFailure(result.text);
         if (std::strcmp(result.text, kOtherFailureText) == 0) {
             return result;
         }
         throw DesignFailure(result.text);
+    }
+    const auto taps = impulseResponse.first(static_cast<std::size_t>(settings.order));
+    if (result.outcome != ExchangeOutcome::kStopped &&
+        !TapsUsable(taps, MeasureOf(robust, taps, design))) {
+        FailUnusable(reporter);
     }
     ShowFinished(reporter, result.text);
     return result;
@@ -82,19 +103,21 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
     }
     // "Error!": the dialog's exchange ran out of its bounds of memory or work; the robust
     // exchange, whose bounds are its own, may still design the taps.
-    const bool exhausted =
-        failure == nullptr && !first.designed && std::strcmp(first.text, kOtherFailureText) == 0;
+    const bool exhausted = failure == nullptr && !first.designed &&
+                           std::strcmp(first.text, kOtherFailureText) == 0;
     if (failure == nullptr && !exhausted && !MayBeBad(first)) {
         return first;
     }
 
     const auto order = static_cast<std::size_t>(settings.order);
     const GeneralDesign design = GeneralFromSettings(settings);
-    // The taps of the first exchange are measured on the certificate's grid, as the robust ones.
-    const double firstError =
-        failure != nullptr || exhausted
-            ? std::numeric_limits<double>::infinity()
-            : CertifyTaps(impulseResponse.first(order), design, first.deviation).largestError;
+    // The taps of both exchanges are measured alike, on the continuum of the user's bands.
+    Certificate firstMeasure;
+    TapsMerit firstMerit;
+    if (failure == nullptr && !exhausted) {
+        firstMeasure = CertifyTaps(impulseResponse.first(order), design, first.deviation);
+        firstMerit = {true, false, firstMeasure.largestError};
+    }
     std::vector<double> taps(order);
     reporter.ShowStatus(kRestartStatusText);
     reporter.ShowActivity(kRestartActivityText);
@@ -102,7 +125,14 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
     // A stop ends the second exchange as it ends the first: with the taps of its iteration.
     const bool stopped =
         robust.result.designed && robust.result.outcome == ExchangeOutcome::kStopped;
-    if (stopped || RobustTapsWin(robust, firstError)) {
+    const Certificate robustMeasure = MeasureOf(robust, taps, design);
+    const TapsMerit robustMerit{robust.result.designed,
+                                robust.result.outcome == ExchangeOutcome::kLevel,
+                                robustMeasure.largestError};
+    if (stopped || BetterTaps(robustMerit, firstMerit)) {
+        if (!stopped && !TapsUsable(taps, robustMeasure)) {
+            FailUnusable(reporter);
+        }
         std::copy(taps.begin(), taps.end(), impulseResponse.begin());
         ExchangeResult result = robust.result;
         result.fellBack = true;
@@ -113,11 +143,15 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
         reporter.ReportFailure(failure);
         throw DesignFailure(failure);
     }
-    first.fellBack = true;
     if (exhausted) {
+        first.fellBack = true;
         reporter.ReportFailure(kOtherFailureText);
         return first;
     }
+    if (!TapsUsable(impulseResponse.first(order), firstMeasure)) {
+        FailUnusable(reporter);
+    }
+    first.fellBack = true;
     ShowFinished(reporter, first.text);
     return first;
 }

@@ -1,5 +1,6 @@
 #include "library/check_design.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -104,6 +105,20 @@ void CheckBandsAndOptions(const FilterDesign& design) {
     }
     for (std::size_t b = 0; b < design.bands.size(); ++b) {
         CheckBand(design, b);
+    }
+    double weight = 0.0;
+    double desired = 0.0;
+    for (const Band& band : design.bands) {
+        weight = std::max(weight, band.weight);
+        desired = std::max(desired, std::fabs(band.desired));
+    }
+    if (!(weight * desired <= design::kMostWeightedProduct)) {
+        throw DesignError("weight",
+                          "the largest weight times the largest |desired| must stay at or "
+                          "below " +
+                              Number(design::kMostWeightedProduct) +
+                              ", where weighted errors stay within the range of a double (" +
+                              Number(weight) + " x " + Number(desired) + ")");
     }
 }
 

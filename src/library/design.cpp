@@ -1,6 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <mutex>
+#include <string>
+#include <vector>
 
+#include "analysis/length_estimate.h"
+#include "design/robust/taps_choice.h"
 #include "design/threads/design_threads.h"
 #include "library/band_reports.h"
 #include "library/check_design.h"
@@ -19,6 +25,51 @@ Method PathOf(const design::ExchangeResult& exchange) {
     return exchange.path == design::DesignMethod::kRobust ? Method::kRobust : Method::kSpecified;
 }
 
+// Deviations below this share of the zero filter's error are round-off: the exchange met the
+// bands beyond what a double holds.
+constexpr double kRoundOffShare = 1e-13;
+// The deviation "about how many taps" aims at in the refusal of an over-specified design.
+constexpr double kRoundOffDeviation = 1e-12;
+
+// "about 373 taps meet the bands to 1e-12", or empty where the estimate does not apply.
+std::string LengthAtRoundOff(const FilterDesign& design) {
+    if (design.type == FilterType::kDifferentiator || design.bands.size() > design::kMaxBands) {
+        return {};
+    }
+    const double rippleDb =
+        20.0 * std::log10((1.0 + kRoundOffDeviation) / (1.0 - kRoundOffDeviation));
+    const double attenuationDb = -20.0 * std::log10(kRoundOffDeviation);
+    std::vector<double> figures;
+    for (const Band& band : design.bands) {
+        figures.push_back(band.desired != 0.0 ? rippleDb : attenuationDb);
+    }
+    const std::optional<analysis::LengthEstimate> estimate =
+        analysis::EstimateLength(RecordFor(design), figures);
+    if (!estimate || estimate->length >= design.taps) {
+        return {};
+    }
+    return "; about " + std::to_string(estimate->length) + " taps meet them to 1e-12";
+}
+
+// Taps that are no design never leave the library: the bands met below round-off are refused as a
+// length the figures do not need, other taps end as a failure.
+void RefuseUnusable(ExchangeRun& run, const FilterDesign& design) {
+    const bool allZero =
+        std::all_of(run.taps.begin(), run.taps.end(), [](double h) { return h == 0.0; });
+    if (allZero || run.exchange.deviation <= kRoundOffShare * run.measure.zeroFilterError) {
+        throw DesignError(
+            "taps", "the bands are met far below round-off at " + std::to_string(design.taps) +
+                        " taps, so no exchange leaves usable taps" + LengthAtRoundOff(design) +
+                        ": design fewer taps, or search the length (SearchLength, search_length in "
+                        "Python)");
+    }
+    run.outcome = Outcome::kFailed;
+    run.taps.clear();
+    run.text = "No usable taps: some are not numbers, or their largest weighted error is above " +
+               std::to_string(static_cast<int>(design::kUsableErrorRatio)) +
+               " times that of taps that are all 0";
+}
+
 EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, double sampleRate,
                       bool measure) {
     EngineDesign result;
@@ -32,7 +83,7 @@ EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, dou
     result.published.deviation = run.exchange.deviation;
     result.published.iterations = run.exchange.iterations;
     result.published.outcome = run.outcome;
-    result.published.text = run.exchange.text;
+    result.published.text = run.text;
     result.published.path = PathOf(run.exchange);
     result.published.bands = std::move(measured.bands);
     result.published.largestWeightedError = measured.largestWeightedError;
@@ -82,42 +133,40 @@ EngineDesign DesignLocked(const FilterDesign& design) {
     const DesignThreadCount threads(design.threads);
     const std::optional<design::DesignSettings> settings = SettingsFor(design);
     const design::GeneralDesign general = GeneralFor(design);
+    if (design.method == Method::kSpecified && !settings) {
+        throw DesignError("method",
+                          "the specified exchange takes at most 5 bands, edges rising "
+                          "strictly from 0 to half the sample rate when there are several "
+                          "bands, and no differentiator");
+    }
+    ExchangeRun chosen;
+    bool fellBack = false;
     if (design.method == Method::kSpecified) {
-        if (!settings) {
-            throw DesignError("method",
-                              "the specified exchange takes at most 5 bands, edges rising "
-                              "strictly from 0 to half the sample rate when there are several "
-                              "bands, and no differentiator");
+        chosen = RunSpecified(*settings, design.maxIterations, general);
+    } else if (design.method == Method::kRobust || !settings) {
+        chosen = RunRobust(general);
+    } else {
+        FallingDeviation watch;
+        chosen = RunSpecified(*settings, design.maxIterations, general, &watch);
+        if (chosen.outcome != Outcome::kLevel) {
+            ExchangeRun robustRun = RunRobust(general);
+            // Level robust taps win over taps that are not level: an abandoned run ends only
+            // where they are not.
+            if (chosen.exchange.abandoned && robustRun.outcome != Outcome::kLevel) {
+                chosen = RunSpecified(*settings, design.maxIterations, general);
+            }
+            if (KeepRobust(robustRun, chosen)) {
+                chosen = std::move(robustRun);
+                fellBack = true;
+            }
         }
-        return Measured(RunSpecified(*settings, design.maxIterations), general, design.sampleRate,
-                        design.report);
     }
-    if (design.method == Method::kRobust || !settings) {
-        return Measured(RunRobust(general), general, design.sampleRate, design.report);
+    if (chosen.outcome != Outcome::kFailed && !Usable(chosen)) {
+        RefuseUnusable(chosen, design);
     }
-    FallingDeviation watch;
-    ExchangeRun specifiedRun = RunSpecified(*settings, design.maxIterations, &watch);
-    if (specifiedRun.outcome == Outcome::kLevel) {
-        return Measured(std::move(specifiedRun), general, design.sampleRate, design.report);
-    }
-    ExchangeRun robustRun = RunRobust(general);
-    if (specifiedRun.exchange.abandoned) {
-        if (design::RobustTapsWin(robustRun.robust, std::numeric_limits<double>::infinity())) {
-            EngineDesign robust =
-                Measured(std::move(robustRun), general, design.sampleRate, design.report);
-            robust.published.fellBack = true;
-            return robust;
-        }
-        // Taps the robust exchange cannot vouch for are weighed against the specified
-        // exchange's own, after all its iterations.
-        specifiedRun = RunSpecified(*settings, design.maxIterations);
-    }
-    if (!KeepRobust(robustRun, specifiedRun, general)) {
-        return Measured(std::move(specifiedRun), general, design.sampleRate, design.report);
-    }
-    EngineDesign robust = Measured(std::move(robustRun), general, design.sampleRate, design.report);
-    robust.published.fellBack = true;
-    return robust;
+    EngineDesign result = Measured(std::move(chosen), general, design.sampleRate, design.report);
+    result.published.fellBack = fellBack;
+    return result;
 }
 
 DesignResult Publish(EngineDesign engine, const FilterDesign& design) {

@@ -1,8 +1,9 @@
 #include "library/exchange_runs.h"
 
 #include "design/design_failure.h"
-#include "design/robust/certificate.h"
+#include "design/failure_texts.h"
 #include "design/robust/certified.h"
+#include "design/robust/taps_choice.h"
 #include "design/silent_reporter.h"
 #include "design/specified/run_exchange.h"
 
@@ -15,6 +16,7 @@ Outcome OutcomeOf(design::ExchangeOutcome outcome) {
         case design::ExchangeOutcome::kLevel:
             return Outcome::kLevel;
         case design::ExchangeOutcome::kStopped:
+            return Outcome::kStopped;
         case design::ExchangeOutcome::kIterationLimit:
             return Outcome::kIterationLimit;
         case design::ExchangeOutcome::kBroken:
@@ -25,17 +27,31 @@ Outcome OutcomeOf(design::ExchangeOutcome outcome) {
     return Outcome::kFailed;
 }
 
-void Finish(ExchangeRun& run) {
+void Finish(ExchangeRun& run, const design::GeneralDesign& general) {
     run.outcome = run.exchange.designed ? OutcomeOf(run.exchange.outcome) : Outcome::kFailed;
+    run.text = run.exchange.text;
     if (run.outcome == Outcome::kFailed) {
         run.taps.clear();
+        return;
     }
+    if (!run.measure.measured) {
+        run.measure = design::CertifyTaps(run.taps, general, run.exchange.deviation);
+    }
+    if (run.outcome == Outcome::kLevel && !run.measure.passed) {
+        run.outcome = Outcome::kBroken;
+        run.text = design::kMayBeBadText;
+    }
+}
+
+design::TapsMerit MeritOf(const ExchangeRun& run) {
+    return {run.outcome != Outcome::kFailed, run.outcome == Outcome::kLevel,
+            run.measure.largestError};
 }
 
 }  // namespace
 
 ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterations,
-                         design::IterationWatch* watch) {
+                         const design::GeneralDesign& general, design::IterationWatch* watch) {
     ExchangeRun run;
     run.taps.assign(static_cast<std::size_t>(settings.order), 0.0);
     design::SilentReporter reporter;
@@ -45,7 +61,7 @@ ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterat
         run.exchange = design::ExchangeResult{};
         run.exchange.text = failure.text();
     }
-    Finish(run);
+    Finish(run, general);
     return run;
 }
 
@@ -53,20 +69,19 @@ ExchangeRun RunRobust(const design::GeneralDesign& general) {
     ExchangeRun run;
     run.taps.assign(static_cast<std::size_t>(general.order), 0.0);
     design::SilentReporter reporter;
-    run.robust = design::RunCertifiedRobust(run.taps, general, reporter);
-    run.exchange = run.robust.result;
-    Finish(run);
+    const design::CertifiedRobust robust = design::RunCertifiedRobust(run.taps, general, reporter);
+    run.exchange = robust.result;
+    run.measure = robust.certificate;
+    Finish(run, general);
     return run;
 }
 
-bool KeepRobust(const ExchangeRun& robust, const ExchangeRun& specified,
-                const design::GeneralDesign& general) {
-    if (specified.outcome == Outcome::kFailed) {
-        return robust.outcome != Outcome::kFailed;
-    }
-    const double specifiedError =
-        design::CertifyTaps(specified.taps, general, specified.exchange.deviation).largestError;
-    return design::RobustTapsWin(robust.robust, specifiedError);
+bool KeepRobust(const ExchangeRun& robust, const ExchangeRun& specified) {
+    return design::BetterTaps(MeritOf(robust), MeritOf(specified));
+}
+
+bool Usable(const ExchangeRun& run) {
+    return run.outcome != Outcome::kFailed && design::TapsUsable(run.taps, run.measure);
 }
 
 }  // namespace zarni::library

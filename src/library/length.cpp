@@ -95,7 +95,14 @@ LengthSearchResult SearchLength(const FilterDesign& design, const std::vector<do
             designed.failure = error.what();
             return designed;
         }
-        library::EngineDesign& engine = designs[trial.order] = library::DesignLocked(trialDesign);
+        library::EngineDesign engineDesign;
+        try {
+            engineDesign = library::DesignLocked(trialDesign);
+        } catch (const DesignError& error) {
+            designed.failure = error.what();
+            return designed;
+        }
+        library::EngineDesign& engine = designs[trial.order] = std::move(engineDesign);
         if (engine.published.outcome == Outcome::kFailed) {
             designed.failure = engine.published.text;
         } else {

@@ -1,5 +1,5 @@
-# The cores a process may use, for the design engine's thread count. WebAssembly has a backend of
-# its own here: the page's engine has no other platform service.
+# The cores a process may use, for the design engine's thread count. WebAssembly, built without
+# threads, has a backend of its own for it alone.
 if(EMSCRIPTEN)
     set(zarni_cores_backend wasm)
 else()

@@ -178,7 +178,7 @@ TEST(RobustExchangeTest, StopRequestEndsWithDesignedTaps) {
     };
     const ExchangeResult r = RunRobustExchange(taps, design, reporter);
     EXPECT_EQ(r.outcome, ExchangeOutcome::kStopped);
-    EXPECT_STREQ(r.text, "OK..");
+    EXPECT_STREQ(r.text, "Stopped..");
     EXPECT_TRUE(r.designed);
     EXPECT_EQ(r.iterations, 1);
     EXPECT_EQ(reporter.calls, (std::vector<std::string>{"progress:0", "progress:1"}));

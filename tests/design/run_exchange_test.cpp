@@ -169,7 +169,8 @@ TEST(RunExchangeTest, StopRequest) {
         }
     };
     RunExchange(taps, copy, reporter);
-    EXPECT_EQ(reporter.calls, Finished(4, "OK.."));
+    // A stopped run says so: its taps are those of an iteration, not the design.
+    EXPECT_EQ(reporter.calls, Finished(4, "Stopped.."));
 
     // A request left over from before is cleared when the exchange starts.
     stopRequested = true;
@@ -416,7 +417,7 @@ TEST(RunExchangeTest, StopRequestInsideAnIteration) {
     const DesignOutcome outcome = RunExample(s);
     running = false;
     stopper.join();
-    EXPECT_EQ(outcome.calls, Finished(0, "OK.."));
+    EXPECT_EQ(outcome.calls, Finished(0, "Stopped.."));
     EXPECT_TRUE(std::all_of(outcome.taps.begin(), outcome.taps.end(),
                             [](double t) { return std::isfinite(t); }));
 }

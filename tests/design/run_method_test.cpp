@@ -145,7 +145,7 @@ TEST(RunMethodTest, StopInTheRobustExchangeKeepsItsTaps) {
     EXPECT_TRUE(std::any_of(taps.begin(), taps.end(), [](double t) { return t != 0.0; }));
     ASSERT_GE(reporter.calls.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(reporter.calls.end() - 3, reporter.calls.end()),
-              (std::vector<std::string>{"progress:100%", "status:OK..", "activity:Done!"}));
+              (std::vector<std::string>{"progress:100%", "status:Stopped..", "activity:Done!"}));
 }
 
 TEST(RunMethodTest, RefusedSettingsAreNotRetried) {

@@ -95,7 +95,11 @@ file_not_written|5|the coefficient file was not written|--write-file=nowhere/tap
 file_written|0|path: |--write-file=taps.txt
 odd_rate_nyquist|0|band 2  6000.0 - 22050.5 Hz|--rate 44101 --edges 0,4000,6000,22050.5 --desired 1,0
 even_length_pass_to_nyquist|3|is zero at the Nyquist frequency, where pass band 2 ends: use an odd length (--order 31)|--order 30 --edges 0,4000,6000,22050 --desired 0,1
-hilbert_from_zero|0|is zero at 0 Hz, where pass band 1 starts|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
+hilbert_from_zero|3|is zero at 0 Hz, where pass band 1 starts|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
+hilbert_default|3|is zero at the Nyquist frequency, where pass band 2 ends|--type hilbert
+even_high_pass_robust|3|missed by far: pass band 2|--order 32 --edges 0,4000,6000,22050 --desired 0,1 --method robust
+over_specified|4|No usable taps: neither exchange left taps|--order 2047 --edges 0,4000,6000,22050 --desired 1,0
+over_specified_robust|4|No usable taps: neither exchange left taps|--method robust --order 2047 --edges 0,4000,6000,22050 --desired 1,0
 zero_pass_band|3|no pass band: the gain falls to 0|--method specified --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 3
 design_failed|4|S Error: the exchange found too few extrema|--method specified --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5
 may_be_bad|3|Results may be bad.: |--method specified --type hilbert --bands 3 --order 255 --edges 0,882,2205,19845,21168,22050 --desired 0,1,0
@@ -183,12 +187,29 @@ expect reload 0 --rate 48000 --load-state state.bin --no-update --print --hex --
 cmp -s every_option.out reload.out || { fail "reload: taps differ"; }
 cmp -s state.bin again.bin || { fail "reload: state differs"; }
 
+# A state that cannot be loaded is refused with the reason, before any instance reads it.
+head -c 100 state.bin >short.bin
+head -c 2000 /dev/zero >zeros.bin
+cp state.bin wrong_type.bin
+printf '\x09\x00\x00\x00' | dd of=wrong_type.bin bs=1 seek=8 conv=notrunc 2>/dev/null
+mkdir -p folder.bin
+while IFS='|' read -r name file words; do
+    expect "unreadable_$name" 2 --load-state "$file"
+    contains "unreadable_$name" "unreadable_$name.err" "zarni-host: cannot read $file: $words"
+done <<'TABLE'
+missing|absent.bin|no such file
+folder|folder.bin|a folder, not a file
+short|short.bin|too short for a saved state of this module: 100 bytes, at least 1469
+length|zeros.bin|not a saved state of this module: 2000 bytes, where its 0 coefficients make 1469
+type|wrong_type.bin|not a saved state of this module: filter type 9 and 3 bands
+TABLE
+
 # A long design, interrupted at its first iteration shown: it ends at its next iteration, as the
 # dialog's stop does; the taps of that iteration are printed and measured, exit 130. The host is
 # held while the lines it wrote before the Ctrl-C are read, so that the lines after it are known
 # to come after it however slowly this shell reads.
 coproc design { exec "$host" --rate 48000 --order 8191 --edges 0,9600,9608.8,24000 --desired 1,0 \
-    --print 2>&1 >stop.out; }
+    --print --write-wav stop.wav 2>&1 >stop.out; }
 pid=$design_PID
 while IFS= read -r line <&"${design[0]}"; do
     echo "$line" >>stop.err
@@ -208,9 +229,11 @@ done
 wait "$pid"
 stopped=$?
 contains stop stop.err "stopped by Ctrl-C at iteration "
-contains stop stop.err "status: OK.."
+contains stop stop.err "status: Stopped.."
 contains stop stop.err "report of the stopped run (iteration "
 contains stop stop.err "band 2  9608.8 - 24000.0 Hz"
+contains stop stop.err "the run was stopped: no file is written from its taps"
+[ ! -e stop.wav ] || fail "stop: a WAV written from a stopped run"
 [ "$stopped" -eq 130 ] || { fail "stop: exit $stopped"; cat stop.err; }
 [ "$(wc -l <stop.out)" -eq 8191 ] || fail "stop: not 8191 taps printed"
 [ "$after" -le 1 ] || { fail "stop: ran on after the stop ($after iterations)"; cat stop.err; }
@@ -259,6 +282,7 @@ cat >print_taps.c <<'C'
 #include <stdio.h>
 #include <string.h>
 #include "taps.h"
+#include "taps.h"
 int main(void) {
     if (sizeof zarni_taps / sizeof zarni_taps[0] != (size_t)zarni_tap_count) return 1;
     for (int i = 0; i < zarni_tap_count; ++i) {
@@ -269,11 +293,19 @@ int main(void) {
     return 0;
 }
 C
-if cc -std=c99 -Wall -Werror -o print_taps print_taps.c && ./print_taps >c_taps.txt; then
+# Included twice in one file, and by two files of one program.
+cat >other_taps.c <<'C'
+#include "taps.h"
+int other_count(void) { return zarni_tap_count; }
+C
+if cc -std=c99 -Wall -Wextra -Werror -o print_taps print_taps.c other_taps.c &&
+    ./print_taps >c_taps.txt; then
     cmp -s c_taps.txt format_hex.out || fail "format_c: the compiled array differs from the taps"
 else
-    fail "format_c: the array does not compile"
+    fail "format_c: the header does not compile"
 fi
+contains format_c taps.h "41 taps of a linear-phase FIR filter at 48000 Hz"
+contains format_c taps.h 'Outcome: status "OK..", the specified exchange, '
 python3 - format_hex.out format_csv.out format_json.out taps.wav <<'PY' || { fail "formats"; }
 import json, struct, sys
 taps = [struct.unpack(">d", bytes.fromhex(h[2:]))[0] for h in open(sys.argv[1]).read().split()]

@@ -60,12 +60,38 @@ def test_design_beside_scipy(name, numtaps, bands, desired, weight, kind, fs):
     assert result.largest_weighted_error == pytest.approx(our_error, rel=2e-2)
 
 
-def test_hilbert_sign_option_gives_scipys_taps():
-    ours = zarni.remez(31, [0.1, 0.4], [1], type="hilbert", hilbert_sign="scipy")
+def test_remez_has_scipys_hilbert_sign_and_design_the_ideal_one():
+    ours = zarni.remez(31, [0.1, 0.4], [1], type="hilbert")
     theirs = signal.remez(31, [0.1, 0.4], [1], type="hilbert")
     np.testing.assert_allclose(ours, theirs, rtol=0, atol=1e-9)
-    ideal = zarni.remez(31, [0.1, 0.4], [1], type="hilbert")
+    ideal = zarni.remez(31, [0.1, 0.4], [1], type="hilbert", hilbert_sign="ideal")
     np.testing.assert_array_equal(ideal, -ours)
+    record = zarni.design(31, [0.1, 0.4], [1], type="hilbert", maxiter=25)
+    np.testing.assert_array_equal(record.taps, ideal)
+
+
+# Where the amplitude is forced to 0 at Nyquist and the last band reaches it, scipy's grid ends
+# that band one or two steps below 0.5: remez poses that problem and designs scipy's taps, design
+# poses the band as given.
+NYQUIST_ZEROS = [
+    ("even low-pass 64", 64, [0, 0.2, 0.25, 0.5], [1, 0], "bandpass"),
+    ("even high-pass 40 to 0.5", 40, [0, 0.2, 0.3, 0.5], [0, 1], "bandpass"),
+    ("odd Hilbert 63 to 0.5", 63, [0.05, 0.5], [1], "hilbert"),
+    ("odd Hilbert 63, three bands", 63, [0, 0.02, 0.05, 0.45, 0.48, 0.5], [0, 1, 0], "hilbert"),
+]
+
+
+@pytest.mark.parametrize("name,numtaps,bands,desired,kind", NYQUIST_ZEROS,
+                         ids=[d[0] for d in NYQUIST_ZEROS])
+def test_remez_poses_scipys_grid_near_a_zero_at_nyquist(name, numtaps, bands, desired, kind):
+    theirs = signal.remez(numtaps, bands, desired, type=kind, maxiter=50)
+    ours = zarni.remez(numtaps, bands, desired, type=kind, maxiter=50)
+    np.testing.assert_allclose(ours, theirs, rtol=0, atol=1e-9)
+    posed = zarni.design(numtaps, bands, desired, type=kind, grid="scipy", hilbert_sign="scipy")
+    np.testing.assert_array_equal(posed.taps, ours)
+    # The band as given is another problem: its last band reaches further.
+    given = zarni.design(numtaps, bands, desired, type=kind, hilbert_sign="scipy")
+    assert given.bands[-1].upper > posed.bands[-1].upper
 
 
 def test_default_arguments_are_scipys():
@@ -77,8 +103,8 @@ def test_default_arguments_are_scipys():
 
 def test_iteration_limit_returns_the_taps_with_a_warning():
     with pytest.warns(RuntimeWarning, match="Results may be bad"):
-        taps = zarni.remez(255, [0, 0.02, 0.05, 0.45, 0.48, 0.5], [0, 1, 0], type="hilbert",
-                           maxiter=2, method="specified")
+        # Two iterations leave usable taps that are not yet level.
+        taps = zarni.remez(255, [0, 0.2, 0.22, 0.5], [1, 0], maxiter=2, method="specified")
     assert taps.shape == (255,)
     with warnings.catch_warnings():
         warnings.simplefilter("error")

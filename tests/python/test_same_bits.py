@@ -55,6 +55,7 @@ def test_same_bits_as_zarni_host(name, options, arguments):
     record = zarni.design(**arguments)
     if record.fell_back and may_be_bad:
         pytest.skip(f"{HOST} keeps the specified exchange's bad design: no robust fallback")
-    ours = zarni.remez(**arguments, maxiter=50)
+    # The plug-in's problem: its grid and its Hilbert sign, not scipy's.
+    ours = zarni.remez(**arguments, maxiter=50, grid="zarni", hilbert_sign="ideal")
     np.testing.assert_array_equal(ours.view(np.uint64), expected)
     np.testing.assert_array_equal(record.taps.view(np.uint64), expected)

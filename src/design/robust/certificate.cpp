@@ -19,6 +19,8 @@ Certificate CertifyTaps(std::span<const double> taps, const GeneralDesign& desig
     if (!measured.measured) {
         return certificate;
     }
+    certificate.measured = true;
+    certificate.zeroFilterError = measured.zeroFilterError;
     const std::int32_t r = RobustCaseOf(design).r;
     certificate.largestError = measured.largest;
     certificate.level = AlternationLevel(measured.peaks, r + 1, &certificate.alternations);

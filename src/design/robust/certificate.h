@@ -19,11 +19,13 @@ inline constexpr double kExactFit = 1e-12;
 // Whether taps are the equiripple design they claim, judged from the taps alone.
 struct Certificate {
     bool passed = false;
+    bool measured = false;  // the error was measured (a valid design within the bounds)
     double largestError =
         0.0;             // max |E| on the continuum of the user's bands, >= 0 (NaN if any E is)
     double level = 0.0;  // the level at least R + 1 peaks of E alternate at, >= 0
     std::int32_t alternations = 0;  // peaks alternating in sign with |E| >= level
     double deviation = 0.0;         // |delta| the taps were checked against, >= 0
+    double zeroFilterError = 0.0;   // max |W D|, the error of taps that are all 0
 };
 
 // Measures the weighted error of the taps themselves on the user's bands, between grid points as

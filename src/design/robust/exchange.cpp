@@ -415,6 +415,9 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
     if (!RobustDesignValid(design) || taps.size() < static_cast<std::size_t>(design.order)) {
         throw Failure{kInvalidEntryText};
     }
+    if (!WeightedProductsInRange(design)) {
+        throw Failure{kProductRangeText};
+    }
     if (const std::optional<double> value = OneTapValue(design)) {
         std::fill(taps.begin(), taps.begin() + design.order, 0.0);
         taps[static_cast<std::size_t>(design.order / 2)] = *value;
@@ -498,10 +501,17 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
     if (broken && result.outcome == ExchangeOutcome::kStopped) {
         result.outcome = ExchangeOutcome::kBroken;
     }
-    result.text =
-        result.outcome == ExchangeOutcome::kLevel || result.outcome == ExchangeOutcome::kStopped
-            ? kLevelText
-            : kMayBeBadText;
+    switch (result.outcome) {
+        case ExchangeOutcome::kLevel:
+            result.text = kLevelText;
+            break;
+        case ExchangeOutcome::kStopped:
+            result.text = kStoppedText;
+            break;
+        default:
+            result.text = kMayBeBadText;
+            break;
+    }
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "design/robust/validity.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zarni::design {
@@ -32,6 +33,16 @@ bool RobustDesignValid(const GeneralDesign& design) {
         floor = g.upper;
     }
     return true;
+}
+
+bool WeightedProductsInRange(const GeneralDesign& design) {
+    double weight = 0.0;
+    double desired = 0.0;
+    for (const GeneralBand& g : design.bands) {
+        weight = std::max(weight, g.weight);
+        desired = std::max(desired, std::fabs(g.desired));
+    }
+    return weight * desired <= kMostWeightedProduct;
 }
 
 }  // namespace zarni::design

@@ -12,6 +12,14 @@ namespace zarni::design {
 // Anything else ends in "Invalid Entry!".
 bool RobustDesignValid(const GeneralDesign& design);
 
+// Most |weight x desired| over the bands, largest weight by largest |desired| value, since the
+// amplitude follows every band's desired value: room for a differentiator's 1 / f of the finest
+// grid and sums of the longest designs' terms before a weighted error leaves the double range.
+inline constexpr double kMostWeightedProduct = 1e280;
+
+// Whether the largest weight times the largest |desired| value stays within kMostWeightedProduct.
+bool WeightedProductsInRange(const GeneralDesign& design);
+
 // The coarsest grid: with fewer points per approximating function a ripple can fall between
 // two points.
 inline constexpr std::int32_t kMinRobustGridDensity = 2;

@@ -181,10 +181,17 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
         // Below the iteration limit the loop ends level or on a stop request.
         result.outcome = level ? ExchangeOutcome::kLevel : ExchangeOutcome::kStopped;
     }
-    result.text = result.outcome == ExchangeOutcome::kIterationLimit ||
-                          result.outcome == ExchangeOutcome::kBroken
-                      ? kMayBeBadText
-                      : kLevelText;
+    switch (result.outcome) {
+        case ExchangeOutcome::kLevel:
+            result.text = kLevelText;
+            break;
+        case ExchangeOutcome::kStopped:
+            result.text = kStoppedText;
+            break;
+        default:
+            result.text = kMayBeBadText;
+            break;
+    }
     reporter.ShowStatus(result.text);
     reporter.ShowActivity("Done!");
     return result;

@@ -2,7 +2,7 @@
 
 namespace zarni::platform {
 
-// The page's engine runs without shared-memory threads: its designs take the calling thread.
+// The engine in WebAssembly runs on the one thread of its worker: it is built without threads.
 int UsableCores() {
     return 1;
 }
