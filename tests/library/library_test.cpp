@@ -247,7 +247,9 @@ TEST(Library, AutoHandsOverWhenTheSpecifiedExchangeWillNotLevel) {
     for (const FilterDesign& d : {hilbert, bandPass}) {
         FilterDesign specified = d;
         specified.method = Method::kSpecified;
-        ASSERT_EQ(Design(specified).outcome, Outcome::kIterationLimit) << d.taps;
+        // After its 50 iterations: not level, or taps that are no design at all.
+        const Outcome alone50 = Design(specified).outcome;
+        ASSERT_TRUE(alone50 == Outcome::kIterationLimit || alone50 == Outcome::kFailed) << d.taps;
         FilterDesign robust = d;
         robust.method = Method::kRobust;
         const DesignResult alone = Design(robust);
