@@ -39,7 +39,8 @@ def median_ms(run, numtaps):
         return timeit.timeit(run, number=1) * 1e3
     run()
     number = max(1, int(0.2 / max(timeit.timeit(run, number=1), 1e-6)))
-    return statistics.median(timeit.repeat(run, number=number, repeat=REPETITIONS)) / number * 1e3
+    # The least of the repetitions: on a shared machine the others carry its load.
+    return min(timeit.repeat(run, number=number, repeat=REPETITIONS)) / number * 1e3
 
 
 def designs(long_rows, longest):
