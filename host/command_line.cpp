@@ -53,6 +53,12 @@ constexpr char kUsage[] =
     "  --no-update            do not press \"Update\"\n"
     "  --keep-stopped         write the files of a run stopped by Ctrl-C too (by default a\n"
     "                         stopped run writes none: its taps are not a design)\n"
+    "Curves (designed by the design library's robust exchange, not through the dialog):\n"
+    "  --desired-curve FILE   the desired gain across every band: lines of Hz and gain (CSV or\n"
+    "                         blanks; a header such as \"Hz,dB\" says dB or linear)\n"
+    "  --weight-curve FILE    the weight across every band, as the desired curve\n"
+    "  --curve-gains G        db|linear: the curves' gains whatever their header says\n"
+    "                         (--edges default to one band 0 Hz to Nyquist, --order to 75)\n"
     "Output:\n"
     "  --write-file [PATH]    tick \"write file\"; PATH is chosen through \"Set Path\"\n"
     "                         (default: IROut.txt in the current directory)\n"
@@ -316,17 +322,27 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                 }
                 options.writePath = v;
             }
+        } else if (arg == "--curve-gains") {
+            const char* v = value();
+            const std::string_view g = v != nullptr ? v : "";
+            if (g != "db" && g != "linear") {
+                return bad("db or linear");
+            }
+            options.curveGains = std::string(g);
         } else if (arg == "--plot" || arg == "--response" || arg == "--save-state" ||
-                   arg == "--load-state" || arg == "--write-wav") {
+                   arg == "--load-state" || arg == "--write-wav" || arg == "--desired-curve" ||
+                   arg == "--weight-curve") {
             const char* v = value();
             if (v == nullptr || *v == '\0') {
                 return bad("a file name");
             }
-            std::optional<std::string>& file = arg == "--plot"         ? options.plotFile
-                                               : arg == "--response"   ? options.responseFile
-                                               : arg == "--save-state" ? options.saveState
-                                               : arg == "--write-wav"  ? options.wavFile
-                                                                       : options.loadState;
+            std::optional<std::string>& file = arg == "--plot"            ? options.plotFile
+                                               : arg == "--response"      ? options.responseFile
+                                               : arg == "--save-state"    ? options.saveState
+                                               : arg == "--write-wav"     ? options.wavFile
+                                               : arg == "--desired-curve" ? options.desiredCurve
+                                               : arg == "--weight-curve"  ? options.weightCurve
+                                                                          : options.loadState;
             file = v;
         } else if (arg == "--length-mode") {
             const char* v = value();

@@ -28,6 +28,9 @@ struct Options {
     std::vector<std::string> edges;  // Hz, band 1's lower edge first
     std::vector<std::string> desired;
     std::vector<std::string> weights;
+    std::optional<std::string> desiredCurve;  // files of Hz and gain, designed by the library
+    std::optional<std::string> weightCurve;
+    std::optional<std::string> curveGains;  // "db" or "linear"; none: as the files' headers say
     bool writeFile = false;
     std::optional<std::string> writePath;  // --write-file=PATH, chosen through "Set Path"
     std::optional<std::string> wavFile;    // --write-wav: the taps as a mono float WAV file

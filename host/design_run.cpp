@@ -78,12 +78,13 @@ struct ProgressView {
                      when.c_str(), status.c_str(), why.empty() ? "" : ": ", why.c_str());
     }
 
-    // Shows an end that no restart followed.
+    // Shows an end that no restart followed; on a terminal the last iteration shown stays, and
+    // the status follows it.
     void Finish() {
-        if (ended) {
-            ended = false;
+        if (ended && !terminal) {
             Line(kEndedProgressText);
         }
+        ended = false;
         if (shown) {
             std::fputc('\n', stderr);
             shown = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace zarni::host {
 
@@ -17,10 +18,14 @@ inline bool Finished(int exit) {
     return exit == kExitFinished || exit == kExitMayBeBad;
 }
 
-// The worse of two exit statuses: a stop first, then the others by number.
+// The worse of two exit statuses: the design's own end first (a stop, then a failed design), so
+// that a file not written beside a failed design still exits as the failed design; then the
+// others by number.
 inline int Worse(int a, int b) {
-    if (a == kExitStopped || b == kExitStopped) {
-        return kExitStopped;
+    for (const int first : {kExitStopped, kExitFailed}) {
+        if (a == first || b == first) {
+            return first;
+        }
     }
     return std::max(a, b);
 }

@@ -11,7 +11,8 @@ std::string OutcomeSummary(const DesignOutcome& outcome, const std::string& stat
         text += outcome.result->path == kPathRobust ? ", the robust exchange"
                                                     : ", the specified exchange";
         if (outcome.result->fellBack != 0) {
-            text += " after the specified one failed";
+            text += outcome.result->path == kPathRobust ? " after the specified one failed"
+                                                        : " (the robust one did no better)";
         }
         text += ", " + std::to_string(outcome.result->iterations) + " iterations";
     }

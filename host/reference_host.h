@@ -12,8 +12,8 @@
 
 #include "host_abi.h"
 #include "platform/child_window.h"
-#include "platform/file_replace.h"
 #include "platform/loader.h"
+#include "platform/whole_file.h"
 
 namespace zarni::host {
 

@@ -80,7 +80,8 @@ ResponseImageLayout LayOutResponseImage(const ResponseImageInput& input);
 // texts as text elements, which converters and browsers show and search. False with the
 // reason in error for no taps, a sample rate that is not positive, no bands, a report whose
 // bands do not match, figures that do not match, a size outside 200 × 150 to 8000 × 8000, an
-// unknown ending or a file cairo cannot write.
+// unknown ending, or a file that cannot be written (the system's reason, as WriteFaultText puts
+// it). The file is replaced whole, as WriteWholeFile does.
 bool WriteResponseImage(const ResponseImageInput& input, const std::string& path,
                         std::string& error);
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #include "design/sample_rate_units.h"
 #include "dialog_controls.h"
 #include "platform/png_file.h"
 #include "platform/ui_driver.h"
+#include "platform/whole_file.h"
 #include "response_output.h"
 #include "tap_text.h"
 
@@ -35,11 +35,54 @@ std::string PinName(Instance& instance, std::int32_t index, std::int32_t directi
 
 }  // namespace
 
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+bool WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& reason) {
+    const platform::WriteResult written = platform::WriteWholeFile(path, bytes);
+    if (!written) {
+        reason = platform::WriteFaultText(written);
+    }
+    return static_cast<bool>(written);
+}
+
+std::optional<std::string> RefuseOutputFiles(const Options& options) {
+    struct Output {
+        const char* option;
+        const std::optional<std::string>* path;
+    };
+    const Output outputs[] = {{"--write-file=", &options.writePath},
+                              {"--write-wav", &options.wavFile},
+                              {"--plot", &options.plotFile},
+                              {"--response", &options.responseFile},
+                              {"--save-state", &options.saveState}};
+    for (const Output& output : outputs) {
+        if (!*output.path) {
+            continue;
+        }
+        const std::string& name = **output.path;
+        const std::string option = output.option;
+        const std::string line =
+            "zarni-host: " + option + (option.back() == '=' ? "" : " ") + name + ": ";
+        if (name.empty()) {
+            return line + "no file name";
+        }
+        std::error_code error;
+        const std::filesystem::path path(name);
+        if (std::filesystem::is_directory(path, error)) {
+            return line + "it is a folder; name a file in it";
+        }
+        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+        if (!std::filesystem::is_directory(folder, error)) {
+            return line + "no such folder " + folder.string() + "; create it or choose another";
+        }
+    }
+    if (options.responseFile) {
+        const std::string ending =
+            std::filesystem::path(*options.responseFile).extension().string();
+        if (ending != ".png" && ending != ".svg") {
+            return "zarni-host: --response " + *options.responseFile +
+                   ": the image file must end in .png or .svg";
+        }
+    }
+    return std::nullopt;
 }
 
 bool SaveResponse(const Options& options, const StateDesign& design,
@@ -67,13 +110,19 @@ bool SaveResponse(const Options& options, const StateDesign& design,
     return zarni::host::SaveResponseImage(input, *options.responseFile, error);
 }
 
-bool SavePlot(NativeWindow dialog, const std::string& path) {
+bool SavePlot(NativeWindow dialog, const std::string& path, std::string& reason) {
     const zarni::platform::Rect panel = driver::ItemRect(dialog, kPlotWindow);
     if (driver::WindowRect(dialog).right < panel.right) {
         driver::Click(dialog, kFftButton);
     }
     const driver::Pixels pixels = driver::CaptureChild(dialog, kPlotWindow);
-    return zarni::platform::WritePng(path, pixels.width, pixels.height, pixels.argb);
+    const std::vector<std::uint8_t> png =
+        zarni::platform::PngBytes(pixels.width, pixels.height, pixels.argb);
+    if (png.empty()) {
+        reason = "the plot window shows nothing to capture";
+        return false;
+    }
+    return WriteFile(path, png, reason);
 }
 
 void Describe(Host& host, Instance& instance) {
@@ -127,6 +176,9 @@ FileMark MarkFile(const std::string& path) {
 
 bool CoefficientFileWritten(const std::string& path, const FileMark& before, std::size_t taps) {
     std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        return true;
+    }
     const auto written = std::filesystem::last_write_time(path, error);
     if (error || (before.existed && written == before.written)) {
         return false;

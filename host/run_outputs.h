@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,14 +16,19 @@
 
 namespace zarni::host {
 
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// Every file the host writes is replaced whole (platform::WriteWholeFile); false with the reason.
+bool WriteFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& reason);
+
+// The output files refused before anything is designed, as one line: a name whose folder does
+// not exist or that is a folder, a response image whose name ends in neither .png nor .svg.
+std::optional<std::string> RefuseOutputFiles(const Options& options);
 
 // The readable response image of --response.
 bool SaveResponse(const Options& options, const StateDesign& design,
                   const analysis::RippleReport& report, std::string& error);
 
 // The plug-in's own plot window as a PNG, widened first where the dialog hides it.
-bool SavePlot(platform::NativeWindow dialog, const std::string& path);
+bool SavePlot(platform::NativeWindow dialog, const std::string& path, std::string& reason);
 
 // The module's name, effect code and pins.
 void Describe(Host& host, Instance& instance);
@@ -42,7 +49,8 @@ struct FileMark {
 FileMark MarkFile(const std::string& path);
 
 // Whether the run wrote the coefficient file at path: it exists, is newer than before the run
-// and holds one line per tap.
+// and holds one line per tap. A device or pipe is written in place and is not read back: only
+// the module's report of a failure says it was not written.
 bool CoefficientFileWritten(const std::string& path, const FileMark& before, std::size_t taps);
 
 }  // namespace zarni::host

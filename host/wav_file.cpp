@@ -1,7 +1,6 @@
 #include "wav_file.h"
 
 #include <cstring>
-#include <fstream>
 
 namespace zarni::host {
 namespace {
@@ -57,15 +56,6 @@ std::vector<std::uint8_t> WavBytes(std::span<const double> taps, std::int32_t sa
         Put(bytes, bits, 4);
     }
     return bytes;
-}
-
-bool WriteWav(const std::string& path, std::span<const double> taps, std::int32_t sampleRate) {
-    const std::vector<std::uint8_t> bytes = WavBytes(taps, sampleRate);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
 }
 
 }  // namespace zarni::host

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace zarni::host {
@@ -11,8 +10,5 @@ namespace zarni::host {
 // chunk the format asks for) at sampleRate, each tap rounded to the nearest float. This is the
 // impulse response file that convolution engines and audio editors load.
 std::vector<std::uint8_t> WavBytes(std::span<const double> taps, std::int32_t sampleRate);
-
-// WavBytes written to path; false when the file could not be written.
-bool WriteWav(const std::string& path, std::span<const double> taps, std::int32_t sampleRate);
 
 }  // namespace zarni::host

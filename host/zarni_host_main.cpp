@@ -10,6 +10,7 @@
 #include "analysis/report_text.h"
 #include "analysis/ripple_report.h"
 #include "command_line.h"
+#include "curve_design.h"
 #include "design/coefficient_file.h"
 #include "design/threads/design_threads.h"
 #include "design_run.h"
@@ -21,6 +22,7 @@
 #include "platform/environment.h"
 #include "platform/loader.h"
 #include "platform/ui_driver.h"
+#include "platform/whole_file.h"
 #include "platform/window_message.h"
 #include "reference_host.h"
 #include "response_output.h"
@@ -83,8 +85,15 @@ int main(int argc, char** argv) {
         std::fputs(zarni::host::UsageText(), stdout);
         return kExitFinished;
     }
+    if (zarni::host::DesignsFromCurve(options)) {
+        return zarni::host::RunCurveDesign(options);
+    }
     if (options.responseFile && !zarni::host::ResponseImagesAvailable()) {
         std::fprintf(stderr, "zarni-host: --response is not available in this build\n");
+        return kExitBadOption;
+    }
+    if (const auto refusal = zarni::host::RefuseOutputFiles(options)) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
         return kExitBadOption;
     }
     if (options.module.empty()) {
@@ -165,25 +174,33 @@ int main(int argc, char** argv) {
                      "(--keep-stopped writes them)\n");
     }
     if (outcome.stopped && options.keepStopped && options.writeFile && design) {
-        if (!zarni::design::WriteCoefficientFile(filePath, design->taps)) {
-            std::fprintf(stderr, "zarni-host: cannot write %s\n", filePath.c_str());
+        const zarni::platform::WriteResult written =
+            zarni::design::WriteCoefficientFile(filePath, design->taps);
+        if (!written) {
+            std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", filePath.c_str(),
+                         zarni::platform::WriteFaultText(written).c_str());
             status = Worse(status, kExitFileFailed);
         }
     }
     if (finished && options.writeFile && design) {
-        if (CoefficientFileWritten(filePath, fileBefore, design->taps.size())) {
+        const auto failure = instance->LastFileFailure();
+        if (!failure && CoefficientFileWritten(filePath, fileBefore, design->taps.size())) {
             std::fprintf(stderr, "path: %s\n", filePath.c_str());
         } else {
+            // The module says why where it can; otherwise the usual causes.
+            const std::string reason = failure ? zarni::platform::WriteFaultText(*failure)
+                                               : "its folder may not exist or not be writable";
             std::fprintf(stderr,
                          "zarni-host: the coefficient file was not written (the path box shows "
-                         "\"%s\"): its folder may not exist or not be writable; choose another "
-                         "with --write-file=PATH\n",
-                         driver::Text(dialog, kPathBox).c_str());
+                         "\"%s\"): %s; choose another with --write-file=PATH\n",
+                         driver::Text(dialog, kPathBox).c_str(), reason.c_str());
             status = Worse(status, kExitFileFailed);
         }
     }
-    if (options.plotFile && !withhold && !SavePlot(dialog, *options.plotFile)) {
-        std::fprintf(stderr, "zarni-host: cannot write %s\n", options.plotFile->c_str());
+    std::string reason;
+    if (options.plotFile && !withhold && !SavePlot(dialog, *options.plotFile, reason)) {
+        std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.plotFile->c_str(),
+                     reason.c_str());
         status = Worse(status, kExitFileFailed);
     }
     std::optional<zarni::analysis::RippleReport> report;
@@ -210,7 +227,7 @@ int main(int argc, char** argv) {
         }
     }
     if (options.responseFile && !withhold) {
-        std::string reason = refusal.empty() ? "the instance holds no finished design" : refusal;
+        reason = refusal.empty() ? "the instance holds no finished design" : refusal;
         if (!design || !report || !SaveResponse(options, *design, *report, reason)) {
             std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.responseFile->c_str(),
                          reason.c_str());
@@ -221,8 +238,10 @@ int main(int argc, char** argv) {
         if (!design || design->taps.empty()) {
             std::fprintf(stderr, "zarni-host: --write-wav: the instance holds no coefficients\n");
             status = Worse(status, kExitModuleFailed);
-        } else if (!zarni::host::WriteWav(*options.wavFile, design->taps, options.rate)) {
-            std::fprintf(stderr, "zarni-host: cannot write %s\n", options.wavFile->c_str());
+        } else if (!WriteFile(*options.wavFile, zarni::host::WavBytes(design->taps, options.rate),
+                              reason)) {
+            std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.wavFile->c_str(),
+                         reason.c_str());
             status = Worse(status, kExitFileFailed);
         }
     }
@@ -258,8 +277,9 @@ int main(int argc, char** argv) {
     if (options.saveState && !withhold) {
         host->savedState.clear();
         instance->Call(Slot::SaveState, {});
-        if (!WriteFile(*options.saveState, host->savedState)) {
-            std::fprintf(stderr, "zarni-host: cannot write %s\n", options.saveState->c_str());
+        if (!WriteFile(*options.saveState, host->savedState, reason)) {
+            std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.saveState->c_str(),
+                         reason.c_str());
             status = Worse(status, kExitFileFailed);
         }
     }

@@ -5,7 +5,9 @@
 #include <pybind11/stl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zarni/zarni.h"
@@ -33,9 +35,73 @@ std::string PythonName(const std::string& field) {
     return field;
 }
 
+// A Python callable kept for a design that runs without the interpreter's lock: copies of the
+// design share it, and the last one lets it go under the lock.
+class Callable {
+  public:
+    explicit Callable(py::object function) : function_(std::move(function)) {}
+    Callable(const Callable&) = delete;
+    Callable& operator=(const Callable&) = delete;
+    ~Callable() {
+        const py::gil_scoped_acquire gil;
+        function_ = py::object();
+    }
+
+    // Its exception leaves as error_already_set, which the module raises again as it was.
+    double operator()(double f) const {
+        const py::gil_scoped_acquire gil;
+        const py::object value = function_(f);
+        const double number = PyFloat_AsDouble(value.ptr());
+        if (number == -1.0 && PyErr_Occurred() != nullptr) {
+            throw py::error_already_set();
+        }
+        return number;
+    }
+
+  private:
+    py::object function_;
+};
+
+// The kinds of band value as zarni/__init__.py hands them over.
+enum ValueKind : int { kConstantValue = 0, kSlopeValue = 1, kPointsValue = 2, kFunctionValue = 3 };
+
+// (kind, a, b, frequencies, values, decibels, function): a the constant or the slope's lower
+// end, b its upper end.
+zarni::BandValue ValueOf(const py::tuple& t) {
+    const int kind = t[0].cast<int>();
+    switch (kind) {
+        case kSlopeValue:
+            return zarni::BandValue::Slope(t[1].cast<double>(), t[2].cast<double>());
+        case kPointsValue:
+            return zarni::BandValue::Points(t[3].cast<std::vector<double>>(),
+                                            t[4].cast<std::vector<double>>(),
+                                            t[5].cast<bool>() ? zarni::BandValue::Scale::kDecibels
+                                                              : zarni::BandValue::Scale::kLinear);
+        case kFunctionValue: {
+            auto callable = std::make_shared<const Callable>(t[6].cast<py::object>());
+            return zarni::BandValue::Function([callable](double f) { return (*callable)(f); });
+        }
+        default:
+            break;
+    }
+    return t[1].cast<double>();
+}
+
+std::vector<zarni::BandValue> ValuesOf(const py::list& values) {
+    std::vector<zarni::BandValue> out;
+    for (const py::handle item : values) {
+        out.push_back(ValueOf(item.cast<py::tuple>()));
+    }
+    return out;
+}
+
+std::vector<zarni::BandValue> Constants(const std::vector<double>& values) {
+    return {values.begin(), values.end()};
+}
+
 zarni::FilterDesign MakeDesign(std::int32_t taps, const std::vector<double>& edges,
-                               const std::vector<double>& desired,
-                               const std::vector<double>& weight, int type, double fs,
+                               const std::vector<zarni::BandValue>& desired,
+                               const std::vector<zarni::BandValue>& weight, int type, double fs,
                                std::int32_t gridDensity, std::int32_t maxIterations, int method,
                                int hilbertSign, std::int32_t threads) {
     if (edges.size() != 2 * desired.size()) {
@@ -126,13 +192,15 @@ py::dict EstimateDict(const zarni::LengthEstimate& estimate) {
     return d;
 }
 
-py::dict Design(std::int32_t taps, const std::vector<double>& edges,
-                const std::vector<double>& desired, const std::vector<double>& weight, int type,
-                double fs, std::int32_t gridDensity, std::int32_t maxIterations, int method,
-                int hilbertSign, bool report, std::int32_t threads) {
-    zarni::FilterDesign design = MakeDesign(taps, edges, desired, weight, type, fs, gridDensity,
-                                            maxIterations, method, hilbertSign, threads);
+py::dict Design(std::int32_t taps, const std::vector<double>& edges, const py::list& desired,
+                const py::list& weight, int type, double fs, std::int32_t gridDensity,
+                std::int32_t maxIterations, int method, int hilbertSign, bool report,
+                std::int32_t threads, bool continuous) {
+    zarni::FilterDesign design =
+        MakeDesign(taps, edges, ValuesOf(desired), ValuesOf(weight), type, fs, gridDensity,
+                   maxIterations, method, hilbertSign, threads);
     design.report = report;
+    design.continuous = continuous;
     zarni::DesignResult result;
     {
         const py::gil_scoped_release release;
@@ -145,7 +213,7 @@ py::dict EstimateLength(const std::vector<double>& edges, const std::vector<doub
                         const std::vector<double>& figures, int type, double fs) {
     const std::vector<double> weight(desired.size(), 1.0);
     const zarni::FilterDesign design =
-        MakeDesign(0, edges, desired, weight, type, fs, 16, 50, 0, 0, 0);
+        MakeDesign(0, edges, Constants(desired), Constants(weight), type, fs, 16, 50, 0, 0, 0);
     return EstimateDict(zarni::EstimateLength(design, figures));
 }
 
@@ -154,8 +222,9 @@ py::dict SearchLength(const std::vector<double>& edges, const std::vector<double
                       int type, double fs, std::int32_t gridDensity, std::int32_t maxIterations,
                       int method, int hilbertSign, bool weightsFromFigures, std::int32_t longest,
                       std::int32_t maxTrials, std::int32_t threads) {
-    const zarni::FilterDesign design = MakeDesign(0, edges, desired, weight, type, fs, gridDensity,
-                                                  maxIterations, method, hilbertSign, threads);
+    const zarni::FilterDesign design =
+        MakeDesign(0, edges, Constants(desired), Constants(weight), type, fs, gridDensity,
+                   maxIterations, method, hilbertSign, threads);
     zarni::LengthSearchResult search;
     {
         const py::gil_scoped_release release;
@@ -167,7 +236,7 @@ py::dict SearchLength(const std::vector<double>& edges, const std::vector<double
     d["numtaps"] = search.settings.taps;
     std::vector<double> weights;
     for (const zarni::Band& band : search.settings.bands) {
-        weights.push_back(band.weight);
+        weights.push_back(band.weight.constant());
     }
     d["weight"] = Array(weights);
     d["design"] = ResultDict(search.design);

@@ -3,7 +3,8 @@
 # (ZARNI_FUZZ_BUILD_DIR), replays every target's kept regression inputs and seed corpus once,
 # then fuzzes each target for a bounded time (ZARNI_FUZZ_SECONDS each, default 60):
 #   state   arbitrary bytes as a saved state, then Process
-#   engine  settings straight into the exchange
+#   engine  settings straight into each method, stopped on request: "OK.." only on level taps
+#           (the robust ones on the bands as given, forced zeros included), "Stopped.." on a stop
 #   module  scripts of slot calls on the module from fuzzed and changed saved states
 # Each run starts from the seeds and the kept inputs, so that its time stays bounded; with
 # ZARNI_FUZZ_KEEP_CORPUS=1 the corpus a run grows in build-fuzz/corpus/TARGET/ is kept for the next.

@@ -2,8 +2,8 @@
 # Installs the Debian packages a set of jobs needs, only those that are missing:
 #   install-deps.sh main   what the main job needs (scripts/run-default.sh): the module and
 #                          zarni-host, their plot and response image
-#   install-deps.sh [all]  every set: the main job's, the tests', the Windows build's and the
-#                          Python module's
+#   install-deps.sh [all]  every set: the main job's, the tests', the Windows build's, the
+#                          Python module's and the designer page's
 set -euo pipefail
 
 # The main job: the native build of the module and zarni-host, cairo and fonts for the plot and the
@@ -17,8 +17,15 @@ screenshot=(xvfb imagemagick)
 # The Python module, its tests and the peer they compare with, for Debian's /usr/bin/python3.
 python=(python3-dev python3-pybind11 pybind11-dev python3-numpy python3-scipy python3-pytest
         python3-setuptools python3-pip)
+# The designer page: the engine in WebAssembly, node and npm for its tests' driver (pinned in
+# web/package-lock.json), and the Chromium the tests drive. Node.js installed from elsewhere
+# brings its own npm and stands in for both.
+web=(emscripten chromium)
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    web+=(nodejs npm)
+fi
 # The sets "all" installs, by the names of their arrays.
-all=(main native windows screenshot python)
+all=(main native windows screenshot python web)
 
 choice=${1:-all}
 case $choice in

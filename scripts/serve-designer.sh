@@ -6,8 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=${1:-8000}
-# Debian's emcc runs its JavaScript passes with node, which must see Debian's node modules.
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-web -j "$(nproc)" --target zarni_site >/dev/null
 echo "serving the designer on http://127.0.0.1:$port/"

@@ -5,6 +5,8 @@
 #   build-win32/  the i686 Windows module and tests, run under Wine
 #   build-tsan/   the tests of many instances and of designs beside Process, under ThreadSanitizer
 #   build-fuzz/   the fuzz targets: kept inputs replayed, then ZARNI_FUZZ_SECONDS (60) each
+#   build-web/    the engine in WebAssembly and the designer page, tested under node and in
+#                 Chromium against the native build
 # and the Python module's tests where scripts/test-python.sh exists. Each step writes its output
 # to test-logs/STEP.log and prints one line (name, outcome, seconds, log); a failed step also shows
 # the end of its log. The last line is "N passed, N failed"; the exit status is 1 when a step
@@ -91,6 +93,8 @@ build_and_test asan build-asan -DCMAKE_BUILD_TYPE=Debug -DZARNI_SANITIZE=ON -DZA
 build_and_test win32 build-win32 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
     -DZARNI_NATIVE_BUILD_DIR="$PWD/build"
+
+step web scripts/test-web.sh
 
 if step tsan-build tsan_build; then
     step tsan-test tsan_test

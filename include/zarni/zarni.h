@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,7 +50,11 @@ enum class Method : std::int32_t {
     kSpecified = 1,
     // The robust exchange alone. Its level taps are checked by their certificate (the weighted
     // error on the continuum stays within 5 % of the level it alternates at and of |delta|):
-    // taps that fail it end kBroken.
+    // taps that fail it end kBroken. The only exchange for bands whose desired
+    // value or weight varies. Its taps are the minimax optimum on the continuum of the bands,
+    // not only on its grid: the true peaks of the error join the grid until the largest weighted
+    // error on the continuum is within 1e-6 of |delta| (the specified exchange keeps the optimum
+    // of its grid).
     kRobust = 2,
 };
 
@@ -63,11 +69,61 @@ enum class Outcome : std::int32_t {
     kStopped = 4,         // "Stopped..": a stop request ended the exchange; taps of that iteration
 };
 
+// A band's desired amplitude or weight across the band, f in the unit of sampleRate. A number
+// converts to a constant, so a band is still written {lower, upper, desired, weight}.
+class BandValue {
+  public:
+    enum class Kind : std::int32_t {
+        kConstant = 0,
+        kSlope = 1,     // a straight line from its value at the lower edge to that at the upper
+        kPoints = 2,    // (f, value) points joined by straight lines; outside them the end values
+        kFunction = 3,  // a function of f, called where the exchange and the report need it
+    };
+    // How the values of kPoints are given and joined.
+    enum class Scale : std::int32_t {
+        kLinear = 0,
+        kDecibels = 1,  // 20 log10 of the amplitude, joined in dB
+    };
+
+    BandValue(double constant = 0.0) noexcept : constant_(constant) {}  // NOLINT: a number is one
+    static BandValue Slope(double atLower, double atUpper);
+    // One value per frequency; the frequencies rise strictly.
+    static BandValue Points(std::vector<double> frequencies, std::vector<double> values,
+                            Scale scale = Scale::kLinear);
+    // Called on the thread that called Design, one call at a time; an exception it throws leaves
+    // Design after the exchange, and a value that is not finite (or, for a weight, not above 0)
+    // ends the design with DesignError naming the band and the frequency.
+    static BandValue Function(std::function<double(double)> function);
+
+    Kind kind() const noexcept { return kind_; }
+    double constant() const noexcept { return constant_; }  // kConstant: the value, else 0
+    double atLower() const noexcept { return atLower_; }    // kSlope
+    double atUpper() const noexcept { return atUpper_; }
+    const std::vector<double>& frequencies() const noexcept { return frequencies_; }  // kPoints
+    const std::vector<double>& values() const noexcept { return values_; }
+    Scale scale() const noexcept { return scale_; }
+    const std::function<double(double)>& function() const noexcept { return function_; }
+
+  private:
+    Kind kind_ = Kind::kConstant;
+    double constant_ = 0.0;
+    double atLower_ = 0.0;
+    double atUpper_ = 0.0;
+    std::vector<double> frequencies_;
+    std::vector<double> values_;
+    Scale scale_ = Scale::kLinear;
+    std::function<double(double)> function_;
+};
+
 struct Band {
-    double lower = 0.0;    // edge in the unit of sampleRate, 0 <= lower < upper <= sampleRate / 2
-    double upper = 0.0;    // bands ascend and do not touch: upper < the next band's lower
-    double desired = 0.0;  // amplitude (kDifferentiator: slope per cycle per sample), finite
-    double weight = 1.0;   // weight of the band's error, finite and > 0
+    double lower = 0.0;  // edge in the unit of sampleRate, 0 <= lower < upper <= sampleRate / 2
+    double upper = 0.0;  // bands ascend and do not touch: upper < the next band's lower
+    // The amplitude, finite (kDifferentiator: a constant is the slope per cycle per sample, the
+    // amplitude desired x f; a value that varies is the amplitude itself).
+    BandValue desired = 0.0;
+    // The weight of the band's error, finite and above 0 (kDifferentiator: a constant is divided
+    // by f where the desired slope is a constant above 0; a value that varies is used as it is).
+    BandValue weight = 1.0;
 };
 
 // One design. Invalid fields are refused with DesignError, never clamped.
@@ -81,6 +137,9 @@ struct FilterDesign {
     Method method = Method::kAuto;
     HilbertSign hilbertSign = HilbertSign::kIdeal;
     bool report = true;  // measure the per-band report
+    // The robust exchange's optimum: on the continuum of the bands (true), or on its grid (false),
+    // the problem scipy.signal.remez and the classic program pose.
+    bool continuous = true;
     // Threads the design may use, 0 to 16: 0 takes the default, the count in the environment
     // variable ZARNI_THREADS where it holds one (1 to 16), else the cores the process may use
     // (its affinity mask and CPU quota). Short designs use fewer. The taps do not depend on it.
@@ -91,14 +150,15 @@ struct FilterDesign {
 struct BandReport {
     double lower = 0.0;  // the band as the design grid covers it, in the unit of sampleRate
     double upper = 0.0;
-    double desired = 0.0;
+    double desired = 0.0;  // a varying value: at worstFrequency
     double weight = 0.0;
-    bool passBand = false;              // desired value other than 0
-    double largestGainDb = 0.0;         // 20 log10 of the largest |A|
+    bool passBand = false;              // desired value other than 0 (somewhere in the band)
+    double largestGainDb = 0.0;         // 20 log10 of the largest |A| (|A / D(f)| for a
+                                        // varying desired value, where D(f) is not 0)
     double smallestGainDb = 0.0;        // 20 log10 of the smallest |A|
     double rippleDb = 0.0;              // pass bands: largest - smallest gain, else 0
     double attenuationDb = 0.0;         // stop bands: -largestGainDb, else 0
-    double largestDeviation = 0.0;      // largest |A - D(f)|
+    double largestDeviation = 0.0;      // largest |A - D(f)|: from the curve, where it varies
     double largestWeightedError = 0.0;  // largest |W(f) (D(f) - A(f))|
     double worstFrequency = 0.0;        // where that error lies, in the unit of sampleRate
 };
@@ -106,7 +166,7 @@ struct BandReport {
 struct DesignResult {
     std::vector<double> taps;     // N taps; empty when outcome is kFailed
     double deviation = 0.0;       // |delta| of the exchange's last interpolation
-    std::int32_t iterations = 0;  // exchange iterations run
+    std::int32_t iterations = 0;  // exchange iterations run (the robust refinement's included)
     Outcome outcome = Outcome::kFailed;
     std::string text;                   // the engine's status or failure text, "OK.." when level
     Method path = Method::kSpecified;   // the exchange that designed the taps
@@ -134,9 +194,52 @@ class DesignError : public std::invalid_argument {
 // threads wait for each other.
 DesignResult Design(const FilterDesign& design);
 
+// A target curve read from text: (frequency, gain) points for a band's desired value or weight.
+struct CurveTable {
+    std::vector<double> frequencies;  // in the unit of the rate, rising, 0 to sampleRate / 2
+    std::vector<double> values;       // gains, finite, as scale says
+    BandValue::Scale scale = BandValue::Scale::kLinear;
+    std::vector<std::int64_t> lines;  // the line each point came from, from 1
+
+    BandValue Value() const { return BandValue::Points(frequencies, values, scale); }
+};
+
+// How the gains of a curve are given.
+enum class CurveGains : std::int32_t {
+    kFromHeader = 0,  // as the header line says: "dB" in it for dB, "lin" or "gain" for linear
+    kLinear = 1,
+    kDecibels = 2,
+};
+
+// Text that is no curve. what() is "line N: rule" (line 0 for a file that cannot be read).
+class CurveError : public std::runtime_error {
+  public:
+    CurveError(std::int64_t line, const std::string& rule);
+    std::int64_t line() const noexcept { return line_; }
+    const std::string& rule() const noexcept { return rule_; }
+
+  private:
+    std::int64_t line_;
+    std::string rule_;
+};
+
+// Reads a curve: one point per line, frequency then gain, separated by a comma, a semicolon, tabs
+// or spaces (further columns, such as a phase, are ignored); empty lines and lines from '#' are
+// skipped; one header line of words may come before the first point. gains other than
+// kFromHeader overrides the header. Throws CurveError for no points, a field that is not a
+// number, a line with one field, a value that is not finite, a frequency not above the one
+// before, below 0 or above sampleRate / 2, or gains whose unit neither the header nor gains says.
+CurveTable ReadCurve(std::istream& text, double sampleRate,
+                     CurveGains gains = CurveGains::kFromHeader);
+
+// ReadCurve of a file.
+CurveTable ReadCurveFile(const std::string& path, double sampleRate,
+                         CurveGains gains = CurveGains::kFromHeader);
+
 // The shortest length the bands may need to meet figuresDb: one figure per band, the pass-band
 // ripple allowed (peak to peak, dB) for a band with a desired value other than 0, the attenuation
-// required (dB) for a stop band. The design's taps are not read. At most 5 bands.
+// required (dB) for a stop band. The design's taps are not read. At most 5 bands, constant
+// desired values and weights.
 struct LengthEstimate {
     std::int32_t taps = 0;         // the formula rounded up to the parity the bands need
     std::int32_t step = 1;         // 2 when only every other length can meet the bands

@@ -40,7 +40,9 @@ class BandReport:
     """What the taps achieve in one band, on a grid 16 times finer than the design grid.
 
     Frequencies are in the unit of ``fs``; the band is the one the design grid covers (an
-    antisymmetric design starts one grid step above 0).
+    antisymmetric design starts one grid step above 0). Where the desired value or weight varies,
+    ``desired`` and ``weight`` are their values at ``worst_frequency``, the gains are those of
+    A / D (where D is not 0) and ``largest_deviation`` is the deviation from the curve.
     """
     lower: float
     upper: float
@@ -60,8 +62,11 @@ class BandReport:
 class DesignResult:
     """One design: the taps, the exchange's |delta| and how it ended, the per-band report.
 
-    ``outcome`` is ``'level'`` (text "OK.."), ``'iteration_limit'`` or ``'broken'`` (text
-    "Results may be bad.") or ``'failed'`` (no taps; text is the failure). ``method`` names the
+    ``outcome`` is ``'level'`` (text "OK..": the weighted error, measured on the bands as given and
+    between grid points, is within 5 % of the level it alternates at and of ``deviation``),
+    ``'iteration_limit'`` or ``'broken'`` (text "Results may be bad."), ``'stopped'`` (text
+    "Stopped..") or ``'failed'`` (no taps; text is the failure, also for taps that are no
+    design: all 0, not numbers or far worse than no filter). ``method`` names the
     exchange that designed the taps; ``fell_back`` is true when the robust exchange took over
     from the specified one.
     """
@@ -156,6 +161,55 @@ def _sample_rate(fs, Hz):
         raise ValueError("fs: must be a number") from e
 
 
+_VALUE_FORMS = ("a number, a pair (the values at the band's lower and upper edge), an array of "
+                "(f, value) rows or a callable of f")
+
+
+def _band_value(name, band, value, db):
+    """One band's value as the module takes it: (kind, a, b, frequencies, values, db, function)."""
+    if callable(value):
+        return (3, 0.0, 0.0, [], [], False, value)
+    try:
+        array = _np.asarray(value, dtype=float)
+    except (TypeError, ValueError) as e:
+        raise ValueError(f"{name}: band {band + 1} must be {_VALUE_FORMS}") from e
+    if array.ndim == 0:
+        return (0, float(array), 0.0, [], [], False, None)
+    if array.shape == (2,):
+        return (1, float(array[0]), float(array[1]), [], [], False, None)
+    if array.ndim == 2 and array.shape[1] == 2:
+        return (2, 0.0, 0.0, [float(f) for f in array[:, 0]], [float(v) for v in array[:, 1]],
+                bool(db), None)
+    raise ValueError(f"{name}: band {band + 1} must be {_VALUE_FORMS}, not an array of shape "
+                     f"{array.shape}")
+
+
+def _band_values(name, values, db):
+    if callable(values) or isinstance(values, (str, bytes)):
+        raise ValueError(f"{name}: must be a sequence with one value per band")
+    try:
+        items = list(values)
+    except TypeError as e:
+        raise ValueError(f"{name}: must be a sequence with one value per band") from e
+    return [_band_value(name, b, v, db) for b, v in enumerate(items)]
+
+
+def _varying_bands(bands, desired, weight, desired_db, weight_db):
+    edges = _vector("bands", bands)
+    gains = _band_values("desired", desired, desired_db)
+    if len(edges) % 2 != 0:
+        raise ValueError(f"bands: must hold two edges per band, an even count (got {len(edges)})")
+    if len(gains) != len(edges) // 2:
+        raise ValueError(f"desired: one value per band is needed: {len(edges) // 2} bands, "
+                         f"{len(gains)} values")
+    weights = ([_band_value("weight", b, 1.0, False) for b in range(len(gains))] if weight is None
+               else _band_values("weight", weight, weight_db))
+    if len(weights) != len(gains):
+        raise ValueError(f"weight: one weight per band is needed: {len(gains)} bands, "
+                         f"{len(weights)} weights")
+    return edges, gains, weights
+
+
 def _bands(bands, desired, weight):
     edges = _vector("bands", bands)
     gains = _vector("desired", desired)
@@ -228,8 +282,19 @@ def _scipy_grid_edges(numtaps, edges, kind, grid_density, fs):
 
 def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50, grid_density=16,
            fs=None, method="auto", hilbert_sign="ideal", grid="zarni", report=True, Hz=None,
-           threads=0):
+           threads=0, desired_db=False, weight_db=False):
     """Designs an equiripple linear-phase FIR filter and returns the whole DesignResult.
+
+    Each band's ``desired`` and ``weight`` is a number (constant across the band), a pair (the
+    values at its lower and upper edge, joined by a straight line), an array of (f, value) rows
+    with f rising (joined by straight lines, the end values beyond them; in dB, 20 log10 of the
+    amplitude, with ``desired_db`` or ``weight_db``), or a callable of f, called where the exchange
+    and the report need it. f is in the unit of ``fs``. Bands that vary are designed by the robust
+    exchange; for ``'differentiator'`` a number is the slope (desired * f, weight / f) and a value
+    that varies is the amplitude or weight itself: ``desired=[(0, 0.45)]`` over ``[0, 0.45]`` is
+    the true differentiator with a constant weight. A callable that returns a value that is not a
+    finite number (or, for a weight, not above 0) raises ValueError naming the band and f; its
+    own exception leaves as it was raised. The report measures against the varying values.
 
     Arguments as ``remez``; ``maxiter`` defaults to the plug-in's 50. ``method``: ``'auto'`` (the
     plug-in's exchange where the plug-in could hold the design and it ends level, else the robust
@@ -239,19 +304,21 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
     certificate end ``'broken'``). ``hilbert_sign`` defaults to ``'ideal'`` (-j sgn(w), the
     negative of scipy's) and ``grid`` to ``'zarni'``: the bands as given, the plug-in's problem,
     which differs from scipy's where the amplitude is forced to 0 at Nyquist (``grid='scipy'``
-    poses scipy's, as ``remez`` does). ``report=False`` leaves out the per-band report.
+    poses scipy's, as ``remez`` does, with the robust exchange's optimum on its grid as scipy's;
+    ``'zarni'`` takes the optimum on the continuum of the bands). ``report=False`` leaves out the per-band report.
     ``threads`` (0 to 16) is how many threads the design may use: 0, the default, takes the
     environment variable ZARNI_THREADS where it holds a count, else the cores the process may
     use; the taps do not depend on it. Invalid arguments raise ValueError naming the argument
     and the rule; a failed exchange returns outcome ``'failed'``.
     """
-    edges, gains, weights = _bands(bands, desired, weight)
+    edges, gains, weights = _varying_bands(bands, desired, weight, desired_db, weight_db)
     count = _integer("numtaps", numtaps)
     kind = _choice("type", type, _TYPES)
     density = _integer("grid_density", grid_density)
     rate = _sample_rate(fs, Hz)
     exchange = _choice("method", method, _METHODS)
-    if _choice("grid", grid, {g: g for g in _GRIDS}) == "scipy":
+    scipy_grid = _choice("grid", grid, {g: g for g in _GRIDS}) == "scipy"
+    if scipy_grid:
         posed = _scipy_grid_edges(count, edges, kind, density, rate)
         if posed != edges and exchange == _METHODS["specified"] and len(edges) > 2:
             raise ValueError("grid: scipy's grid ends the last band below half the sample rate, "
@@ -261,7 +328,7 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
     return _result(_zarni.design(
         count, edges, gains, weights, kind, rate, density, _integer("maxiter", maxiter), exchange,
         _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(report),
-        _integer("threads", threads)))
+        _integer("threads", threads), not scipy_grid))
 
 
 # scipy's positional parameters after desired, in scipy's order, which scipy has made keyword-only.
@@ -270,7 +337,7 @@ _SCIPY_POSITIONAL = ("weight", "Hz", "type", "maxiter", "grid_density", "fs")
 
 def remez(numtaps, bands, desired, *positional, weight=None, type="bandpass", maxiter=25,
           grid_density=16, fs=None, Hz=None, method="auto", hilbert_sign="scipy", grid="scipy",
-          threads=0):
+          threads=0, desired_db=False, weight_db=False):
     """The minimax optimal filter, with the arguments and meanings of scipy.signal.remez.
 
     Returns the taps as a numpy array. ``bands`` are the edges in the unit of ``fs`` (default
@@ -279,12 +346,13 @@ def remez(numtaps, bands, desired, *positional, weight=None, type="bandpass", ma
     call it poses scipy's problem: the Hilbert transformer has scipy's sign
     (``hilbert_sign='scipy'``; ``'ideal'`` gives -j sgn(w), ``design``'s default) and the grid
     ends where scipy's does (``grid='scipy'``; ``'zarni'`` keeps the bands as given, as
-    ``design`` does). ``method`` and ``threads`` as in ``design``. ``Hz`` is scipy's deprecated
+    ``design`` does). ``method``, ``threads``, bands that vary, ``desired_db`` and ``weight_db`` as in ``design``. ``Hz`` is scipy's deprecated
     name of ``fs``. Arguments after ``desired`` given by position, as older scipy took them
     (weight, Hz, type, maxiter, grid_density, fs), are taken with a DeprecationWarning: name
     them.
-    A design that is not level within ``maxiter`` iterations is returned with a RuntimeWarning,
-    as scipy returns it; a failed exchange raises ValueError.
+    Usable taps that are not level within ``maxiter`` iterations are returned with a
+    RuntimeWarning, as scipy returns them; a failed exchange, or one that leaves no usable taps,
+    raises ValueError.
     """
     if positional:
         if len(positional) > len(_SCIPY_POSITIONAL):
@@ -305,7 +373,8 @@ def remez(numtaps, bands, desired, *positional, weight=None, type="bandpass", ma
         grid_density, fs = given["grid_density"], given["fs"]
     result = design(numtaps, bands, desired, weight=weight, type=type, maxiter=maxiter,
                     grid_density=grid_density, fs=_sample_rate(fs, Hz), method=method,
-                    hilbert_sign=hilbert_sign, grid=grid, report=False, threads=threads)
+                    hilbert_sign=hilbert_sign, grid=grid, report=False, threads=threads,
+                    desired_db=desired_db, weight_db=weight_db)
     if result.outcome == "failed":
         raise ValueError(f"the exchange failed: {result.text}")
     if result.outcome != "level":

@@ -7,8 +7,8 @@
 #include "analysis/lattice_amplitude.h"
 #include "analysis/refusal.h"
 #include "design/band_points.h"
+#include "design/band_values.h"
 #include "design/design_settings.h"
-#include "design/differentiator_weighting.h"
 #include "design/sample_rate_units.h"
 
 namespace zarni::analysis {
@@ -30,6 +30,9 @@ bool AcceptableDesign(std::span<const double> taps, const design::GeneralDesign&
     }
     if (d.bands.empty()) {
         return Refuse(refusal, "no band to measure");
+    }
+    if (!design::CurvesValid(d)) {
+        return Refuse(refusal, "a desired or weight curve cannot be evaluated");
     }
     if (d.gridDensity < 1) {
         return Refuse(refusal, "the grid density is below 1");
@@ -121,12 +124,12 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
         band.upper = std::max(band.upper, band.lower);
         band.desired = given.desired;
         band.weight = given.weight;
-        band.passBand = band.desired != 0;
-        const bool slope = design.form == design::BandForm::kDifferentiator;
-        const bool perFrequency = (design.form == design::BandForm::kDialogDifferentiator &&
-                                   band.desired > design::kDifferentiatorStopLevel) ||
-                                  (slope && band.desired > 0);
-        const bool relative = slope && band.passBand;
+        const bool varies = design::CurvesOf(design, b).desired != nullptr;
+        band.passBand = varies || band.desired != 0;
+        const bool slope = design.form == design::BandForm::kDifferentiator && !varies;
+        // Against a slope or a curve the gain is that of A / D(f), where D(f) is not 0.
+        const bool relative = (slope && band.passBand) || varies;
+        bool anyTarget = false;
 
         const auto steps =
             static_cast<std::int64_t>(std::ceil((band.upper - band.lower) / report.fineGridStep));
@@ -137,9 +140,12 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
             std::int64_t i = first;
             for (const double a : values) {
                 const double f = std::min(band.lower + static_cast<double>(i) * step, band.upper);
-                const double target = slope ? band.desired * f : band.desired;
-                const double weight = perFrequency ? band.weight / f : band.weight;
-                const double magnitude = relative ? std::fabs(a / target) : std::fabs(a);
+                const design::BandValues v = design::BandValuesAt(design, b, f);
+                const double target = v.desired;
+                const double weight = v.weight;
+                const double magnitude =
+                    relative && target != 0 ? std::fabs(a / target) : std::fabs(a);
+                anyTarget = anyTarget || target != 0;
                 const double weighted = std::fabs(weight * (target - a));
                 e.largest = std::max(e.largest, magnitude);
                 e.smallest = std::min(e.smallest, magnitude);
@@ -161,6 +167,9 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
         take(steps, 1, std::span<const double>(&lastValue, 1));
 
         band.points = steps + 1;
+        if (varies) {
+            band.passBand = anyTarget;
+        }
         band.largestGainDb = GainDb(e.largest);
         band.smallestGainDb = GainDb(e.smallest);
         band.largestDeviation = e.deviation;
@@ -168,6 +177,11 @@ std::optional<RippleReport> MeasureRipple(std::span<const double> taps,
         band.worstFrequency =
             e.worst < 0 ? 0.0
                         : std::min(band.lower + static_cast<double>(e.worst) * step, band.upper);
+        if (design::BandVaries(design, b)) {
+            const design::BandValues at = design::BandValuesAt(design, b, band.worstFrequency);
+            band.desired = at.desired;
+            band.weight = at.weight;
+        }
         if (band.passBand) {
             band.rippleDb = band.largestGainDb - band.smallestGainDb;
             // A sign change passes through 0 between two points; a band of the opposite sign

@@ -25,7 +25,7 @@ platform::WriteResult WriteCoefficientFile(const std::string& path,
         content.insert(content.end(), line.begin(), line.end());
         content.push_back('\n');
     }
-    return platform::ReplaceFile(path, content, platform::LineEnds::kPlatformText);
+    return platform::WriteWholeFile(path, content, platform::LineEnds::kPlatformText);
 }
 
 }  // namespace zarni::design

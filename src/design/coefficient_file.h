@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "platform/file_replace.h"
+#include "platform/whole_file.h"
 
 namespace zarni::design {
 

@@ -6,7 +6,7 @@
 
 #include "design/design_settings.h"
 #include "design/exchange_result.h"
-#include "platform/file_replace.h"
+#include "platform/whole_file.h"
 
 namespace zarni::design {
 

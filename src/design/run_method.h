@@ -15,9 +15,11 @@ namespace zarni::design {
 // certificate passes ("Results may be bad." otherwise). kAuto: RunExchange first; only where the
 // exchange itself fails (a failure of the grid, the amplitude, the error or the extremal search),
 // ends "Error!" above its bounds of memory or work (the robust exchange has its own) or ends
-// "Results may be bad." does the robust exchange run, and its taps replace the first ones
-// only when their certificate passes and their largest weighted error is below that of the
-// first; the run then shows "OK..". Otherwise the first outcome stands, taps and texts.
+// "Results may be bad." does the robust exchange run, and the better taps are kept
+// (BetterTaps: taps over a failure, level and certified over not, then the smaller weighted error
+// on the continuum of the user's bands), with their own outcome and text. Taps that are no design
+// (TapsUsable) are not kept: the run fails with "No usable taps". A stop ends either exchange with
+// the taps of its iteration and "Stopped..". kRobust refuses unusable taps alike.
 //
 // Texts, failures and the taps left behind are those of RunExchange: a DesignFailure is reported
 // and raised again, an other failure reported as "Error!" with a result whose taps were not

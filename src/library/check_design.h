@@ -12,6 +12,9 @@ inline constexpr std::int32_t kMostTaps = 1 << 20;
 // at (the length estimate reads no taps).
 void CheckBandsAndOptions(const FilterDesign& design);
 
+// Whether a band's desired value or weight is other than a constant.
+bool BandsVary(const FilterDesign& design);
+
 // CheckBandsAndOptions, then the tap count.
 void CheckDesign(const FilterDesign& design);
 

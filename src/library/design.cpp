@@ -33,7 +33,8 @@ constexpr double kRoundOffDeviation = 1e-12;
 
 // "about 373 taps meet the bands to 1e-12", or empty where the estimate does not apply.
 std::string LengthAtRoundOff(const FilterDesign& design) {
-    if (design.type == FilterType::kDifferentiator || design.bands.size() > design::kMaxBands) {
+    if (design.type == FilterType::kDifferentiator || design.bands.size() > design::kMaxBands ||
+        BandsVary(design)) {
         return {};
     }
     const double rippleDb =
@@ -41,7 +42,7 @@ std::string LengthAtRoundOff(const FilterDesign& design) {
     const double attenuationDb = -20.0 * std::log10(kRoundOffDeviation);
     std::vector<double> figures;
     for (const Band& band : design.bands) {
-        figures.push_back(band.desired != 0.0 ? rippleDb : attenuationDb);
+        figures.push_back(band.desired.constant() != 0.0 ? rippleDb : attenuationDb);
     }
     const std::optional<analysis::LengthEstimate> estimate =
         analysis::EstimateLength(RecordFor(design), figures);
@@ -127,12 +128,11 @@ class DesignThreadCount {
     int before_;
 };
 
-}  // namespace
-
-EngineDesign DesignLocked(const FilterDesign& design) {
+// DesignLocked with the functions' faults kept in calls.
+EngineDesign DesignChecked(const FilterDesign& design, CurveCalls& calls) {
     const DesignThreadCount threads(design.threads);
     const std::optional<design::DesignSettings> settings = SettingsFor(design);
-    const design::GeneralDesign general = GeneralFor(design);
+    const design::GeneralDesign general = GeneralFor(design, &calls);
     if (design.method == Method::kSpecified && !settings) {
         throw DesignError("method",
                           "the specified exchange takes at most 5 bands, edges rising "
@@ -166,6 +166,15 @@ EngineDesign DesignLocked(const FilterDesign& design) {
     }
     EngineDesign result = Measured(std::move(chosen), general, design.sampleRate, design.report);
     result.published.fellBack = fellBack;
+    return result;
+}
+
+}  // namespace
+
+EngineDesign DesignLocked(const FilterDesign& design) {
+    CurveCalls calls;
+    EngineDesign result = DesignChecked(design, calls);
+    calls.Rethrow();
     return result;
 }
 

@@ -18,6 +18,11 @@ namespace {
 // The estimate's own rules, named by the library's fields.
 void CheckFigures(const FilterDesign& design, const std::vector<double>& figuresDb) {
     library::CheckBandsAndOptions(design);
+    if (library::BandsVary(design)) {
+        throw DesignError("bands",
+                          "the length estimate takes a constant desired value and "
+                          "weight per band");
+    }
     if (design.bands.size() > static_cast<std::size_t>(design::kMaxBands)) {
         throw DesignError("bands", "the length estimate takes at most 5 bands (" +
                                        std::to_string(design.bands.size()) + ")");

@@ -44,10 +44,3 @@ target_include_directories(zarni_platform_module_state PUBLIC ${PROJECT_SOURCE_D
 add_library(zarni_platform_handler_failures STATIC ${CMAKE_CURRENT_LIST_DIR}/handler_failures.cpp)
 target_link_libraries(zarni_platform_handler_failures PUBLIC zarni_defaults)
 target_include_directories(zarni_platform_handler_failures PUBLIC ${PROJECT_SOURCE_DIR}/src)
-
-# Writing a file whole: the old one is replaced only by a complete new one.
-add_library(zarni_platform_files STATIC
-    ${zarni_backend_dir}/file_replace.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/write_fault_text.cpp)
-target_link_libraries(zarni_platform_files PUBLIC zarni_defaults)
-target_include_directories(zarni_platform_files PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/file_replace.h"
+#include "platform/whole_file.h"
 
 namespace zarni::platform {
 namespace {
@@ -111,7 +111,7 @@ std::vector<std::uint8_t> PngBytes(std::int32_t width, std::int32_t height,
 bool WritePng(const std::string& path, std::int32_t width, std::int32_t height,
               std::span<const std::uint32_t> argb) {
     const std::vector<std::uint8_t> file = PngBytes(width, height, argb);
-    return !file.empty() && static_cast<bool>(ReplaceFile(path, file));
+    return !file.empty() && static_cast<bool>(WriteWholeFile(path, file));
 }
 
 }  // namespace zarni::platform

@@ -13,7 +13,7 @@ namespace zarni::platform {
 std::vector<std::uint8_t> PngBytes(std::int32_t width, std::int32_t height,
                                    std::span<const std::uint32_t> argb);
 
-// Writes PngBytes through ReplaceFile. False for a picture PngBytes refuses or a file that could
+// Writes PngBytes through WriteWholeFile. False for a picture PngBytes refuses or a file that could
 // not be written.
 bool WritePng(const std::string& path, std::int32_t width, std::int32_t height,
               std::span<const std::uint32_t> argb);

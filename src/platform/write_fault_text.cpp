@@ -1,4 +1,4 @@
-#include "platform/file_replace.h"
+#include "platform/whole_file.h"
 
 namespace zarni::platform {
 
@@ -16,6 +16,8 @@ std::string WriteFaultText(const WriteResult& result) {
             return "read-only file system";
         case WriteFault::kIsFolder:
             return "it is a folder";
+        case WriteFault::kTooLarge:
+            return "the file would be larger than the system allows";
         case WriteFault::kOther:
             break;
     }

@@ -13,6 +13,8 @@
 #include "design/general_from_settings.h"
 #include "design/numerics/error_path.h"
 #include "design/robust/certificate.h"
+#include "design/robust/continuum_error.h"
+#include "design/robust/convergence.h"
 #include "design/robust/exchange.h"
 #include "design/silent_reporter.h"
 #include "design/stop_request.h"
@@ -26,7 +28,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// The deviation of one grid's optimum, found by two exchanges that both level to 1e-4.
+// Two optima compared: found by exchanges that level to 1e-4 and better.
 constexpr double kSameDeviation = 1e-6;
 
 struct Designed {
@@ -95,7 +97,10 @@ void ExpectCertified(const GeneralDesign& design, const std::string& name) {
                           << " level " << c.level << " alternations " << c.alternations;
 }
 
-TEST(RobustExchangeTest, DesignsOfTheDialogKeepTheirDeviation) {
+// The continuous optimum lies between the optimum of the dialog's grid, which holds fewer
+// conditions, and the largest error on the continuum of the dialog's taps, which are one filter
+// among all; its own largest error on the continuum is its level.
+TEST(RobustExchangeTest, DesignsOfTheDialogReachTheContinuousOptimum) {
     for (const testing::DesignExample& example : testing::DesignExamples()) {
         const testing::DesignOutcome specified = testing::RunExample(example.settings);
         if (specified.result.outcome != ExchangeOutcome::kLevel) {
@@ -105,8 +110,14 @@ TEST(RobustExchangeTest, DesignsOfTheDialogKeepTheirDeviation) {
         const GeneralDesign design = GeneralFromSettings(example.settings);
         ExpectCertified(design, example.name);
         const Designed d = Design(design);
-        EXPECT_NEAR(d.result.deviation, specified.result.deviation,
-                    kSameDeviation * specified.result.deviation);
+        const double optimum = d.result.deviation;
+        EXPECT_GE(optimum, specified.result.deviation * (1 - kSameDeviation));
+        EXPECT_LE(optimum,
+                  MeasureContinuumError(specified.taps, design).largest * (1 + kSameDeviation));
+        const ContinuumError own = MeasureContinuumError(d.taps, design);
+        if (ForcedZeroMiss(design) <= optimum) {
+            EXPECT_LE(own.largest, optimum * (1 + 2 * kContinuumTolerance));
+        }
     }
 }
 

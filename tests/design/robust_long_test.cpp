@@ -31,8 +31,9 @@ TEST(RobustLongTest, LongestLowPassDesignsPassTheCertificate) {
         EXPECT_LE(r.iterations, 15);
         const Certificate c = CertifyTaps(taps, design, r.deviation);
         EXPECT_TRUE(c.passed) << c.largestError / r.deviation;
-        // The deviation of this family settles near 1.54e-3 as N grows.
-        EXPECT_NEAR(r.deviation, 1.5385e-3, 2e-6);
+        // The continuous optimum of this family settles near 1.543e-3 as N grows (its grid's
+        // optimum at density 16 near 1.5385e-3).
+        EXPECT_NEAR(r.deviation, 1.5435e-3, 1e-6);
     }
 }
 

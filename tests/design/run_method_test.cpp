@@ -148,6 +148,41 @@ TEST(RunMethodTest, StopInTheRobustExchangeKeepsItsTaps) {
               (std::vector<std::string>{"progress:100%", "status:Stopped..", "activity:Done!"}));
 }
 
+// Where the robust exchange takes over, its taps are judged on the user's bands: a forced zero
+// where a band asks for 1 is never "OK..", products beyond a double are refused, and taps that
+// meet nothing (bands met far below round-off) are a failure, not a design.
+TEST(RunMethodTest, TheRobustExchangesTapsTellTheTruth) {
+    struct Row {
+        const char* name;
+        DesignSettings settings;
+        DesignMethod method;
+        const char* ending;  // the status, or the failure text
+    };
+    DesignSettings overflow = Settings(5, 1, {0, 0.1, 0.15, 0.5}, {0, 1e160}, 1);
+    overflow.weights[1] = 1e160;
+    const DesignSettings highPass = Settings(32, 1, {0, 4000, 6000, 22050}, {0, 1}, 44100);
+    const DesignSettings overSpecified = Settings(2047, 1, {0, 4000, 6000, 22050}, {1, 0}, 44100);
+    const Row rows[] = {
+        {"high-pass of even length", highPass, DesignMethod::kAuto, "Results may be bad."},
+        {"high-pass of even length, robust", highPass, DesignMethod::kRobust,
+         "Results may be bad."},
+        {"weighted products beyond a double", overflow, DesignMethod::kRobust, "W x D too large"},
+        {"bands met far below round-off", overSpecified, DesignMethod::kAuto, "No usable taps"},
+        {"bands met far below round-off, robust", overSpecified, DesignMethod::kRobust,
+         "No usable taps"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const MethodRun run = Design(row.settings, row.method);
+        EXPECT_EQ(run.failure.empty() ? std::string(run.result.text) : run.failure, row.ending);
+        // The last status shown is that text.
+        const auto last = std::find_if(run.calls.rbegin(), run.calls.rend(),
+                                       [](const auto& c) { return c.rfind("status:", 0) == 0; });
+        ASSERT_NE(last, run.calls.rend());
+        EXPECT_EQ(*last, std::string("status:") + row.ending);
+    }
+}
+
 TEST(RunMethodTest, RefusedSettingsAreNotRetried) {
     DesignSettings s = testing::DefaultSettings(44100);
     s.weights[1] = 0;  // no dialog produces it

@@ -7,7 +7,13 @@
 // byte and its operand: tag % 4 = 0 the next 8 bytes as a double; 1 the next byte k as k / 510
 // (an edge between 0 and 0.5) or k / 32 (a value); 2 a special value chosen by tag / 4; 3 the
 // previous value of the same list plus (k + 1) / 1020 for the next byte k, so that edges rise.
+// Then, both 0 where the input ends: a stop byte s (s > 0: the stop is requested when the progress
+// shows iteration s - 1) and a method byte (% 3: the specified exchange, auto, the robust one).
 // Settings whose grid is too large for a quick run are skipped.
+//
+// Oracles: "OK.." only on taps level on the design grid (the specified exchange) or on the
+// user's bands with their forced zeros and bands narrower than a grid step (the robust one); a
+// stopped run shows "Stopped..", never "OK..".
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,19 +21,25 @@
 #include <cstdlib>
 #include <limits>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "design/design_failure.h"
+#include "design/design_reporter.h"
 #include "design/design_settings.h"
 #include "design/exchange_result.h"
-#include "design/silent_reporter.h"
+#include "design/failure_texts.h"
+#include "design/run_method.h"
 #include "design/specified/run_exchange.h"
+#include "design/stop_request.h"
 #include "design_budget.h"
 #include "fuzz_bytes.h"
 #include "tap_level_oracle.h"
 
 namespace {
 
+using zarni::design::DesignMethod;
 using zarni::design::DesignSettings;
 using zarni::design::ExchangeOutcome;
 using zarni::design::ExchangeResult;
@@ -59,6 +71,27 @@ constexpr double kSpecials[] = {
     0.5 - 0x1p-54,  // the double below 0.5
     1e300,
     1e-9,
+};
+
+constexpr DesignMethod kMethods[] = {DesignMethod::kSpecified, DesignMethod::kAuto,
+                                     DesignMethod::kRobust};
+
+// Requests the stop when the progress shows the chosen iteration, as the Escape key would.
+class StoppingReporter final : public zarni::design::DesignReporter {
+  public:
+    explicit StoppingReporter(int stopAt) : stopAt_(stopAt) {}
+    void ShowStatus(std::string_view) override {}
+    void ShowActivity(std::string_view) override {}
+    void ShowProgress(std::string_view text) override {
+        if (stopAt_ > 0 && text == std::to_string(stopAt_ - 1)) {
+            zarni::design::stopRequested.store(true);
+        }
+    }
+    void ShowPathHint(std::string_view) override {}
+    bool WriteFileWanted() override { return false; }
+
+  private:
+    int stopAt_;  // 0: no stop
 };
 
 [[noreturn]] void Fail(const char* what) {
@@ -108,10 +141,21 @@ void CheckResult(const DesignSettings& settings, const ExchangeResult& result,
     if (result.designed == (result.outcome == ExchangeOutcome::kFailed)) {
         Fail("outcome and designed disagree");
     }
+    if (result.outcome == ExchangeOutcome::kStopped &&
+        std::string_view(result.text) != zarni::design::kStoppedText) {
+        Fail("a stopped run does not say so");
+    }
+    if ((std::string_view(result.text) == zarni::design::kLevelText) !=
+        (result.outcome == ExchangeOutcome::kLevel)) {
+        Fail("\"OK..\" on an outcome that is not level, or a level one without it");
+    }
     if (result.outcome != ExchangeOutcome::kLevel) {
         return;
     }
-    if (const auto breach = zarni::fuzz::LevelBreach(settings, taps, result.deviation)) {
+    const auto breach = result.path == DesignMethod::kRobust
+                            ? zarni::fuzz::RobustLevelBreach(settings, taps, result.deviation)
+                            : zarni::fuzz::LevelBreach(settings, taps, result.deviation);
+    if (breach) {
         std::fprintf(stderr, "engine_fuzz: \"%s\" on %s\n", result.text, breach->c_str());
         std::abort();
     }
@@ -122,15 +166,18 @@ void CheckResult(const DesignSettings& settings, const ExchangeResult& result,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzBytes in(data, size);
     const DesignSettings settings = Decode(in);
+    const int stopAt = in.Byte();
+    const DesignMethod method = kMethods[in.Byte() % std::size(kMethods)];
     if (zarni::fuzz::AboveFuzzBudget(settings)) {
         return 0;
     }
     DesignSettings run = settings;
     // Exactly the taps, so that a write beyond them reaches the allocator's red zone.
     std::vector<double> taps(static_cast<std::size_t>(settings.order > 0 ? settings.order : 0));
-    zarni::design::SilentReporter reporter;
+    StoppingReporter reporter(stopAt);
     try {
-        const ExchangeResult result = zarni::design::RunExchange(taps, run, reporter);
+        const ExchangeResult result =
+            zarni::design::RunMethod(taps, settings, run, method, reporter);
         CheckResult(settings, result, taps);
     } catch (const zarni::design::DesignFailure&) {
         // A failure text: the settings were refused or the design failed, as it may.

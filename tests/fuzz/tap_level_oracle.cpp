@@ -244,8 +244,6 @@ std::optional<std::string> RobustLevelBreach(const design::DesignSettings& setti
         return std::nullopt;
     }
     const bool differentiator = settings.filterType == design::kFilterDifferentiator;
-    const bool zeroAtStart = !symmetric || differentiator;
-    const bool zeroAtEnd = symmetric != odd;
     const double step = kHalf / static_cast<double>(std::int64_t{r} * settings.gridDensity);
     const double fine = step / kCertificateRefinement;
     std::vector<GridPoint> points;
@@ -255,10 +253,10 @@ std::optional<std::string> RobustLevelBreach(const design::DesignSettings& setti
         if (!(lower >= 0.0 && upper <= kHalf && lower < upper)) {
             return std::nullopt;
         }
-        lower = zeroAtStart && lower < step ? step : lower;
-        upper = zeroAtEnd && upper > kHalf - step ? kHalf - step : upper;
-        if (!(lower < upper)) {
-            continue;  // moved past its other edge: no point the design can use, as it holds
+        // The user's band, its forced zeros and a band narrower than a grid step included; only a
+        // weight divided by f has no value at 0, and starts where the dialog's grid starts it.
+        if (differentiator && settings.desired[b] > kDifferentiatorStopLevel && lower < step) {
+            lower = std::min(step, upper);
         }
         const auto count = Truncated((upper - lower) / fine);
         if (!count) {

@@ -44,10 +44,11 @@ long double TapAmplitude(std::span<const double> taps, bool symmetric, double fr
 std::optional<std::string> LevelBreach(const design::DesignSettings& settings,
                                        std::span<const double> taps, double deviation);
 
-// The same for taps of the robust exchange, in the terms of its certificate: each band moved one
-// step inside where an antisymmetric amplitude, an odd antisymmetric or even symmetric one or a
-// differentiator weight forces a zero, a grid four times finer, 5 % more allowed. Empty also for
-// settings the robust exchange does not design (edges outside 0 to 0.5 or not rising).
+// The same for taps of the robust exchange, in the terms of its certificate: each band as the user
+// gave it, its forced zeros (0 antisymmetric, 0.5 for an odd antisymmetric or even symmetric
+// length) and a band narrower than a grid step measured too, a grid four times finer, 5 % more
+// allowed; only a differentiator band whose weight is divided by f starts one step above 0. Empty
+// also for settings the robust exchange does not design (edges outside 0 to 0.5 or not rising).
 std::optional<std::string> RobustLevelBreach(const design::DesignSettings& settings,
                                              std::span<const double> taps, double deviation);
 

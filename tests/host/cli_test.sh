@@ -91,7 +91,7 @@ while IFS='|' read -r name status words args; do
     expect "outcome_$name" "$status" --quiet $args
     contains "outcome_$name" "outcome_$name.err" "$words"
 done <<'TABLE'
-file_not_written|5|the coefficient file was not written|--write-file=nowhere/taps.txt
+file_not_written|5|the coefficient file was not written (the path box shows "Set a valid path..."): no space left on the device|--write-file=/dev/full
 file_written|0|path: |--write-file=taps.txt
 odd_rate_nyquist|0|band 2  6000.0 - 22050.5 Hz|--rate 44101 --edges 0,4000,6000,22050.5 --desired 1,0
 even_length_pass_to_nyquist|3|is zero at the Nyquist frequency, where pass band 2 ends: use an odd length (--order 31)|--order 30 --edges 0,4000,6000,22050 --desired 0,1
@@ -383,12 +383,117 @@ contains response_svg readable.svg 'width="1200'
 contains response_svg readable.svg ">frequency (Hz)</text>"
 contains response_svg readable.svg ">group delay (samples)</text>"
 contains response_svg readable.svg ">impulse response</text>"
-expect response_bad 5 --response readable.txt
-contains response_bad response_bad.err ".png or .svg"
 expect freqz 0 --freqz 5
 [ "$(wc -l <freqz.out)" -eq 5 ] && [ "$(head -1 freqz.out | cut -d' ' -f1)" = 0.000000 ] &&
     [ "$(tail -1 freqz.out | cut -d' ' -f1)" = 22050.000000 ] ||
     { fail "freqz"; cat freqz.out; }
+
+# Output files that cannot be written. What can be seen before the design is refused then (exit 2,
+# nothing designed, nothing written); what only the writing shows fails with the system's reason
+# once (exit 5), and the always-full device stays the device it was.
+while IFS='|' read -r name words args; do
+    # shellcheck disable=SC2086
+    expect "refused_$name" 2 --quiet $args
+    contains "refused_$name" "refused_$name.err" "$words"
+    lacks "refused_$name" "refused_$name.err" "status:"
+done <<'TABLE'
+response_jpg|--response x.jpg: the image file must end in .png or .svg|--response x.jpg
+response_no_ending|--response x: the image file must end in .png or .svg|--response x
+response_txt|--response readable.txt: the image file must end in .png or .svg|--response readable.txt
+wav_no_folder|--write-wav nowhere/taps.wav: no such folder nowhere|--write-wav nowhere/taps.wav
+state_no_folder|--save-state nowhere/s.bin: no such folder nowhere|--save-state nowhere/s.bin
+plot_no_folder|--plot nowhere/p.png: no such folder nowhere|--plot nowhere/p.png
+taps_no_folder|--write-file=nowhere/taps.txt: no such folder nowhere|--write-file=nowhere/taps.txt
+wav_a_folder|--write-wav .: it is a folder|--write-wav .
+TABLE
+[ ! -e nowhere ] && [ ! -e x.jpg ] && [ ! -e x ] || fail "refused: a file was written"
+while IFS='|' read -r name args; do
+    # shellcheck disable=SC2086
+    expect "full_$name" 5 --quiet $args
+    [ "$(grep -c ": no space left on the device" "full_$name.err")" -eq 1 ] ||
+        fail "full_$name: the reason not once"
+    [ -c /dev/full ] || fail "full_$name: /dev/full is no longer a device"
+done <<'TABLE'
+wav|--write-wav /dev/full
+state|--save-state /dev/full
+plot|--plot /dev/full
+TABLE
+# Standard output and a pipe are written in place, and a pipe stays a pipe.
+groups+=(in_place)
+[ "$("$host" --quiet --save-state /dev/stdout 2>/dev/null | wc -c)" -eq 2069 ] ||
+    fail "in_place: the state through standard output"
+mkfifo taps.pipe
+timeout 60 cat taps.pipe >from_pipe.wav &
+"$host" --quiet --write-wav taps.pipe >/dev/null 2>&1 || fail "in_place: the pipe not written"
+wait
+[ -p taps.pipe ] && [ "$(wc -c <from_pipe.wav)" -eq 358 ] || fail "in_place: the pipe"
+# A design that fails exits as a failed design, though a file could not be written beside it.
+expect failed_and_full 4 --quiet --method specified --rate 48000 --bands 3 \
+    --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5 \
+    --write-file=/dev/full --save-state /dev/full
+# Writes that fail part-way (at a file size limit, which binds root too) leave the user's files
+# as they were and nothing beside them.
+mkdir kept && (cd kept && printf 'old taps\n' >IROut.txt && printf 'old wav' >taps.wav &&
+    printf 'old state' >state.bin)
+# The limit binds every write of the limited run, so its lines leave through a pipe.
+(
+    cd kept && trap "" XFSZ && ulimit -f 1 &&
+        "$host" --quiet --order 301 --edges 0,10000,10500,22050 --write-file --write-wav taps.wav \
+            --save-state state.bin --response response.png 2>&1 >/dev/null
+) | cat >limited.err
+echo "${PIPESTATUS[0]}" >limited.status
+groups+=(limited)
+[ "$(cat limited.status)" -eq 5 ] || { fail "limited: exit $(cat limited.status)"; cat limited.err; }
+contains limited limited.err "cannot write taps.wav: the file would be larger than the system allows"
+contains limited limited.err "cannot write state.bin: the file would be larger"
+contains limited limited.err "not written (the path box shows"
+[ "$(grep -c "response.png" limited.err)" -eq 1 ] &&
+    contains limited limited.err "cannot write response.png: the file would be larger than" ||
+    fail "limited: the response image's reason not once"
+[ "$(cat kept/IROut.txt)" = "old taps" ] && [ "$(cat kept/taps.wav)" = "old wav" ] &&
+    [ "$(cat kept/state.bin)" = "old state" ] || fail "limited: an old file changed"
+[ "$(ls -A kept | tr '\n' ' ')" = "IROut.txt state.bin taps.wav " ] ||
+    fail "limited: left beside them: $(ls -A kept)"
+
+# A target curve from a file, designed by the library's robust exchange: the report measures
+# against the curve, and the printed taps meet it by an independent sum.
+printf '# measured\nHz,dB\n0,0\n2000,0\n6000,-6\n12000,-20\n22050,-30\n' >tilt.csv
+expect curve 0 --desired-curve tilt.csv --order 101 --print --format csv
+contains curve curve.err "band 1  0.0 - 22050.0 Hz  largest deviation from the curve "
+contains curve curve.err "design: the robust exchange"
+/usr/bin/python3 - curve.out curve.err <<'PY' || fail "curve: the taps do not meet the curve"
+import re, sys
+import numpy as np
+taps = np.loadtxt(sys.argv[1], delimiter=",", skiprows=1)[:, 1]
+reported = float(re.search(r"largest deviation from the curve (\S+)", open(sys.argv[2]).read())[1])
+f = np.linspace(0, 22050, 20001)
+n = np.arange(len(taps)) - (len(taps) - 1) / 2
+a = np.cos(2 * np.pi * np.outer(f / 44100, n)) @ taps
+d = 10 ** (np.interp(f, [0, 2000, 6000, 12000, 22050], [0, 0, -6, -20, -30]) / 20)
+measured = np.max(np.abs(a - d))
+assert abs(measured - reported) <= 0.01 * reported, (measured, reported)
+PY
+printf 'Hz\tlinear\n0\t1\n8000\t4\n22050\t4\n' >weight.tsv
+expect curve_weight 0 --weight-curve weight.tsv --edges 0,8000,10000,22050 --desired 1,0 \
+    --order 61
+contains curve_weight curve_weight.err "band 2  10000.0 - 22050.0 Hz  desired 0  attenuation "
+# Bad curve files: one line naming the file and the line, exit 2.
+while IFS='|' read -r name words content; do
+    printf "$content" >"bad_$name.csv"
+    expect "curve_$name" 2 --desired-curve "bad_$name.csv"
+    contains "curve_$name" "curve_$name.err" "bad_$name.csv: $words"
+    [ "$(wc -l <"curve_$name.err")" -eq 1 ] || fail "curve_$name: more than one line"
+done <<'TABLE'
+empty|line 1: no (frequency, gain) numbers|Hz,dB\n
+rising|line 4: frequency 100 does not rise above 100 (line 3)|Hz,dB\n0,0\n100,1\n100,2\n
+nyquist|line 3: frequency 30000 lies above half the rate|Hz,dB\n0,0\n30000,0\n
+nan|line 2: frequency and gain must be finite|Hz,dB\n0,nan\n
+unit|line 1: no header says whether the gains are dB or linear|0,1\n100,1\n
+TABLE
+expect curve_missing 2 --desired-curve no-such-file.csv
+contains curve_missing curve_missing.err "line 0: cannot read no-such-file.csv"
+expect curve_dialog 2 --desired-curve tilt.csv --write-file
+contains curve_dialog curve_dialog.err "--write-file does not go with a curve"
 
 total=$(printf '%s\n' "${groups[@]}" | sort -u | wc -l)
 broken=0

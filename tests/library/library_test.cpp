@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,33 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
+// A band value at f (in the unit of the rate), computed here by its definition.
+double ValueAt(const BandValue& v, const Band& band, double f) {
+    switch (v.kind()) {
+        case BandValue::Kind::kConstant:
+            return v.constant();
+        case BandValue::Kind::kSlope:
+            return v.atLower() +
+                   (v.atUpper() - v.atLower()) * (f - band.lower) / (band.upper - band.lower);
+        case BandValue::Kind::kPoints: {
+            const std::vector<double>& x = v.frequencies();
+            const std::vector<double>& y = v.values();
+            double value = f <= x.front() ? y.front() : y.back();
+            for (std::size_t k = 1; k < x.size(); ++k) {
+                if (f > x[k - 1] && f < x[k]) {
+                    value = y[k - 1] + (y[k] - y[k - 1]) * (f - x[k - 1]) / (x[k] - x[k - 1]);
+                } else if (f == x[k]) {
+                    value = y[k];
+                }
+            }
+            return v.scale() == BandValue::Scale::kDecibels ? std::pow(10.0, value / 20) : value;
+        }
+        case BandValue::Kind::kFunction:
+            break;
+    }
+    return v.function()(f);
+}
+
 // The largest weighted error of taps in the engine's sign, by direct sums on a grid of its own.
 double DirectWeightedError(const std::vector<double>& taps, const FilterDesign& d) {
     const bool symmetric = d.type == FilterType::kBandpass;
@@ -44,9 +72,15 @@ double DirectWeightedError(const std::vector<double>& taps, const FilterDesign& 
         const double upper = band.upper / d.sampleRate;
         for (int i = 0; i <= 2000; ++i) {
             const double f = lower + (upper - lower) * i / 2000;
-            const bool slope = d.type == FilterType::kDifferentiator && band.desired > 0;
-            const double wanted = slope ? band.desired * f : band.desired;
-            const double weight = slope ? band.weight / f : band.weight;
+            const bool constant = band.desired.kind() == BandValue::Kind::kConstant;
+            const bool slope =
+                d.type == FilterType::kDifferentiator && constant && band.desired.constant() > 0;
+            const double hz = f * d.sampleRate;
+            const double wanted =
+                slope ? band.desired.constant() * f : ValueAt(band.desired, band, hz);
+            const double given = ValueAt(band.weight, band, hz);
+            const bool perFrequency = slope && band.weight.kind() == BandValue::Kind::kConstant;
+            const double weight = perFrequency ? given / f : given;
             const double a = static_cast<double>(DirectAmplitude(taps, symmetric, f));
             largest = std::max(largest, std::fabs(weight * (wanted - a)));
         }
@@ -99,6 +133,30 @@ TEST(Library, RefusesEachInvalidFieldByName) {
          "type"},
         {"negative threads", with([](FilterDesign& d) { d.threads = -1; }), "threads"},
         {"threads beyond 16", with([](FilterDesign& d) { d.threads = 17; }), "threads"},
+        {"weighted products beyond a double, robust", with([](FilterDesign& d) {
+             d.taps = 5;
+             d.method = Method::kRobust;
+             d.bands = {{0, 0.1, 0, 1}, {0.15, 0.5, 1e160, 1e160}};
+         }),
+         "weight"},
+        {"weighted products beyond a double, auto", with([](FilterDesign& d) {
+             d.taps = 11;
+             d.bands = {{0, 0.1, 0, 1}, {0.15, 0.5, 1e200, 1e200}};
+         }),
+         "weight"},
+        {"bands met far below round-off", with([](FilterDesign& d) {
+             d.taps = 2047;
+             d.sampleRate = 44100;
+             d.bands = {{0, 4000, 1, 1}, {6000, 22050, 0, 1}};
+         }),
+         "taps"},
+        {"bands met far below round-off, robust", with([](FilterDesign& d) {
+             d.taps = 2047;
+             d.sampleRate = 44100;
+             d.method = Method::kRobust;
+             d.bands = {{0, 4000, 1, 1}, {6000, 22050, 0, 1}};
+         }),
+         "taps"},
         {"specified with 7 bands", with([](FilterDesign& d) {
              d.method = Method::kSpecified;
              d.bands = {{0, .05, 0, 1},  {.07, .1, 1, 1}, {.12, .15, 0, 1}, {.17, .2, 1, 1},
@@ -154,8 +212,8 @@ TEST(Library, SpecifiedDesignsAreThePlugInExchangesBits) {
         for (std::size_t b = 0; b < d.bands.size(); ++b) {
             run.edges[2 * b] = d.bands[b].lower / d.sampleRate;
             run.edges[2 * b + 1] = d.bands[b].upper / d.sampleRate;
-            run.desired[b] = d.bands[b].desired;
-            run.weights[b] = d.bands[b].weight;
+            run.desired[b] = d.bands[b].desired.constant();
+            run.weights[b] = d.bands[b].weight.constant();
         }
         std::vector<double> taps(static_cast<std::size_t>(d.taps));
         design::SilentReporter reporter;
@@ -261,6 +319,86 @@ TEST(Library, AutoHandsOverWhenTheSpecifiedExchangeWillNotLevel) {
         EXPECT_EQ(result.iterations, alone.iterations);
         EXPECT_TRUE(SameBits(result.taps, alone.taps)) << d.taps;
     }
+}
+
+// max |W (D - A)| of taps in the engine's sign on 64 points per design grid step of every band as
+// the user gave it (its forced zeros included), summed directly in long double.
+double ContinuumError(const std::vector<double>& taps, const FilterDesign& d) {
+    const bool symmetric = d.type == FilterType::kBandpass;
+    const std::int32_t r = d.taps / 2 + (symmetric && d.taps % 2 != 0 ? 1 : 0);
+    const double step = 0.5 / (r * d.gridDensity) / 64;
+    double largest = 0;
+    for (const Band& band : d.bands) {
+        const double lower = band.lower / d.sampleRate;
+        const double upper = band.upper / d.sampleRate;
+        for (double f = lower;; f += step) {
+            const double at = std::min(f, upper);
+            const double a = static_cast<double>(DirectAmplitude(taps, symmetric, at));
+            const double hz = at * d.sampleRate;
+            largest = std::max(largest, std::fabs(ValueAt(band.weight, band, hz) *
+                                                  (ValueAt(band.desired, band, hz) - a)));
+            if (at == upper) {
+                break;
+            }
+        }
+    }
+    return largest;
+}
+
+// Level means level where the user looks: at a forced zero of the type and length, between grid
+// points, on a band narrower than the grid's step.
+TEST(Library, LevelTapsAreLevelOnTheUsersBands) {
+    struct Row {
+        const char* name;
+        FilterDesign design;
+        Outcome outcome;
+        Method path;
+    };
+    FilterDesign highPass = LowPass(30, 0.2, 0.3);
+    highPass.bands[0].desired = 0;
+    highPass.bands[1].desired = 1;
+    FilterDesign narrowPass = LowPass(64, 0.025, 0.15);
+    narrowPass.bands[1].weight = 10;
+    FilterDesign hilbert;
+    hilbert.taps = 75;
+    hilbert.type = FilterType::kHilbert;
+    hilbert.sampleRate = 44100;
+    hilbert.bands = {{0, 1, 0, 1}, {5000, 9723, 1, 1}, {10000, 22050, 0, 1}};
+    const Row rows[] = {
+        // Zero at 0.5 whatever the taps, where 1 is asked: the robust taps miss it by 1.
+        {"even high-pass", highPass, Outcome::kBroken, Method::kRobust},
+        // The specified taps peak 12 % above their |delta| between grid points.
+        {"narrow pass band", narrowPass, Outcome::kLevel, Method::kRobust},
+        // The first-edge raise leaves band 1 no point of its own grid.
+        {"Hilbert with a band of 1 Hz", hilbert, Outcome::kLevel, Method::kRobust},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DesignResult result = Design(row.design);
+        EXPECT_EQ(result.outcome, row.outcome) << result.text;
+        EXPECT_EQ(result.path, row.path);
+        ASSERT_EQ(result.taps.size(), static_cast<std::size_t>(row.design.taps));
+        const double measured = ContinuumError(result.taps, row.design);
+        if (result.outcome == Outcome::kLevel) {
+            EXPECT_EQ(result.text, "OK..");
+            EXPECT_LE(measured, 1.05 * result.deviation);
+        } else {
+            EXPECT_EQ(result.text, "Results may be bad.");
+            EXPECT_GT(measured, 1.05 * result.deviation);
+        }
+        // The report measures each band inside its own edges.
+        ASSERT_EQ(result.bands.size(), row.design.bands.size());
+        for (std::size_t b = 0; b < result.bands.size(); ++b) {
+            EXPECT_GE(result.bands[b].lower, row.design.bands[b].lower);
+            EXPECT_LE(result.bands[b].upper, row.design.bands[b].upper);
+        }
+    }
+    // The specified exchange alone keeps its taps, but not its claim.
+    FilterDesign specified = narrowPass;
+    specified.method = Method::kSpecified;
+    const DesignResult claimed = Design(specified);
+    EXPECT_EQ(claimed.outcome, Outcome::kBroken);
+    EXPECT_GT(ContinuumError(claimed.taps, specified), 1.1 * claimed.deviation);
 }
 
 // Response H(f) exp(j 2 pi f M) of the taps, imaginary part: +A for j A, -A for -j A.
@@ -388,6 +526,223 @@ TEST(Library, LengthEstimateAndSearch) {
     EXPECT_THROW(SearchLength(differentiator, figures), DesignError);
     EXPECT_THROW(EstimateLength(d, {0.05}), DesignError);
 }
+
+namespace curves {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// 1 / the droop of a 4-stage CIC decimating by 5, at f of the decimated rate.
+double InverseCicDroop(double f) {
+    if (f == 0) {
+        return 1;
+    }
+    const double ratio = std::sin(kPi * f) / (5 * std::sin(kPi * f / 5));
+    return 1 / std::pow(ratio, 4);
+}
+
+struct Varying {
+    const char* name;
+    FilterDesign design;
+};
+
+std::vector<Varying> VaryingDesigns() {
+    FilterDesign cic;
+    cic.taps = 53;
+    cic.bands = {{0, 0.5 * 0.8 / 3, BandValue::Function(InverseCicDroop), 1},
+                 {0.5 * 1.2 / 3, 0.5, 0, 1}};
+    FilterDesign rising = LowPass(67, 0.1, 0.15);
+    rising.bands[1].weight = BandValue::Slope(10, 10 * 0.5 / 0.15);
+    FilterDesign differentiator;
+    differentiator.taps = 43;
+    differentiator.type = FilterType::kDifferentiator;
+    differentiator.bands = {{0, 0.45, BandValue::Slope(0, 0.45), 1}};
+    FilterDesign tilt = LowPass(45, 0.2, 0.28);
+    tilt.sampleRate = 48000;
+    tilt.bands = {
+        {0, 9600, BandValue::Points({0, 4000, 9600}, {0, -2, -6}, BandValue::Scale::kDecibels),
+         BandValue::Points({0, 9600}, {1, 3})},
+        {13440, 24000, 0, 1}};
+    return {{"CIC compensator", cic},
+            {"weight rising with f", rising},
+            {"true differentiator", differentiator},
+            {"tilt in dB", tilt}};
+}
+
+// Each design is level on the robust path, and its taps, measured here on their own grid against
+// the curves computed here, are equiripple at the level the exchange reports.
+TEST(LibraryCurves, VaryingBandsAreMetOnTheirCurves) {
+    for (const Varying& v : VaryingDesigns()) {
+        const DesignResult r = Design(v.design);
+        ASSERT_EQ(r.outcome, Outcome::kLevel) << v.name << ": " << r.text;
+        EXPECT_EQ(r.path, Method::kRobust) << v.name;
+        std::vector<double> engine = r.taps;
+        if (v.design.type == FilterType::kDifferentiator) {
+            for (double& t : engine) {
+                t = -t;
+            }
+        }
+        const double direct = DirectWeightedError(engine, v.design);
+        EXPECT_LE(direct, r.deviation * 1.05) << v.name;
+        EXPECT_GE(direct, r.deviation * 0.999) << v.name;
+        EXPECT_NEAR(r.largestWeightedError, direct, 0.01 * direct) << v.name;
+        ASSERT_EQ(r.bands.size(), v.design.bands.size()) << v.name;
+        EXPECT_TRUE(r.bands[0].passBand) << v.name;
+    }
+}
+
+TEST(LibraryCurves, ConstantsWrittenAsCurvesGiveTheConstantsBits) {
+    FilterDesign constant = LowPass(31, 0.2, 0.3);
+    constant.method = Method::kRobust;
+    constant.bands[1].weight = 2;
+    const DesignResult reference = Design(constant);
+    ASSERT_EQ(reference.outcome, Outcome::kLevel);
+    const BandValue forms[] = {BandValue::Slope(2, 2), BandValue::Points({0.3}, {2}),
+                               BandValue::Function([](double) { return 2.0; })};
+    for (const BandValue& form : forms) {
+        FilterDesign d = constant;
+        d.bands[1].weight = form;
+        EXPECT_TRUE(SameBits(Design(d).taps, reference.taps)) << static_cast<int>(form.kind());
+    }
+}
+
+// The antisymmetric types take a desired slope alike; only the sign of their ideal differs.
+TEST(LibraryCurves, DesiredSlopeOnEitherAntisymmetricType) {
+    FilterDesign d;
+    d.taps = 43;
+    d.type = FilterType::kDifferentiator;
+    d.bands = {{0, 0.45, BandValue::Slope(0, 0.45), 1}};
+    const DesignResult differentiator = Design(d);
+    EXPECT_NEAR(ImaginaryResponse(differentiator.taps, 0.2), 0.2, differentiator.deviation * 1.05);
+    d.type = FilterType::kHilbert;
+    const DesignResult hilbert = Design(d);
+    ASSERT_EQ(hilbert.taps.size(), differentiator.taps.size());
+    for (std::size_t n = 0; n < hilbert.taps.size(); ++n) {
+        EXPECT_EQ(hilbert.taps[n], -differentiator.taps[n]);
+    }
+}
+
+struct CurveRefusal {
+    const char* name;
+    Band band;  // replaces the low-pass's second band
+    const char* field;
+    const char* says;  // part of the rule
+};
+
+TEST(LibraryCurves, RefusesBadValuesByBandAndRule) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto stop = [](BandValue desired, BandValue weight) {
+        return Band{0.3, 0.5, std::move(desired), std::move(weight)};
+    };
+    const CurveRefusal refusals[] = {
+        {"slope end not a number", stop(BandValue::Slope(0, nan), 1), "desired", "band 2"},
+        {"weight slope below 0", stop(0, BandValue::Slope(1, -1)), "weight", "above 0"},
+        {"points not rising", stop(BandValue::Points({0.3, 0.4, 0.4}, {0, 0, 0}), 1), "desired",
+         "point 3"},
+        {"points beyond half the rate", stop(BandValue::Points({0.3, 0.6}, {0, 0}), 1), "desired",
+         "point 2"},
+        {"points without values", stop(BandValue::Points({0.3, 0.4}, {0}), 1), "desired",
+         "one value per frequency"},
+        {"weight point 0", stop(0, BandValue::Points({0.3, 0.4}, {1, 0})), "weight", "point 2"},
+        {"empty function", stop(BandValue::Function({}), 1), "desired", "empty"},
+        {"function gives NaN",
+         stop(BandValue::Function([](double f) { return f > 0.4 ? nan : 0; }), 1), "desired",
+         "band 2's desired value function gives nan at 0.4"},
+        {"function gives a negative weight",
+         stop(0, BandValue::Function([](double f) { return 1 - 3 * f; })), "weight",
+         "band 2's weight function gives -"},
+    };
+    for (const CurveRefusal& r : refusals) {
+        FilterDesign d = LowPass(31, 0.2, 0.3);
+        d.bands[1] = r.band;
+        try {
+            Design(d);
+            ADD_FAILURE() << r.name << ": not refused";
+        } catch (const DesignError& error) {
+            EXPECT_EQ(error.field(), r.field) << r.name << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(r.says), std::string::npos)
+                << r.name << ": " << error.what();
+        }
+    }
+    FilterDesign specified = LowPass(31, 0.2, 0.5 - 0.2);
+    specified.method = Method::kSpecified;
+    specified.bands[0].desired = BandValue::Slope(1, 2);
+    EXPECT_THROW(Design(specified), DesignError);
+    // A function's own exception leaves Design as it was thrown.
+    FilterDesign throwing = LowPass(31, 0.2, 0.3);
+    throwing.bands[0].desired =
+        BandValue::Function([](double) -> double { throw std::domain_error("no value"); });
+    EXPECT_THROW(Design(throwing), std::domain_error);
+}
+
+struct CurveText {
+    const char* name;
+    const char* text;
+    std::int64_t line;  // of the refusal, or 0 for a curve
+    const char* says;
+};
+
+TEST(LibraryCurves, ReadsCurvesAndRefusesBadOnesByLine) {
+    const CurveText cases[] = {
+        {"csv with header", "Hz,dB\n0,0\n1000,-3.5\n20000,-12\n", 0, ""},
+        {"spaces, comments, CRLF, a phase column",
+         "\xEF\xBB\xBF# measured\r\nfrequency gain_db phase\r\n\r\n20  1.5  -10\r\n"
+         "20000\t-2\t30\r\n",
+         0, ""},
+        {"linear by header", "freq;linear\n0;1\n22050;0.5\n", 0, ""},
+        {"empty", "", 0, "no (frequency, gain) numbers"},
+        {"header only", "Hz,dB\n# nothing\n", 2, "no (frequency, gain) numbers"},
+        {"no unit", "0 1\n100 2\n", 1, "no header says"},
+        {"unit not in header", "f,level\n0,1\n", 1, "neither dB nor linear"},
+        {"words after points", "Hz,dB\n0,0\nthousand,1\n", 3, "'thousand' is not a frequency"},
+        {"gain not a number", "Hz,dB\n0,0\n10,loud\n", 3, "'loud' is not a gain"},
+        {"one column", "Hz,dB\n0,0\n10\n", 3, "a frequency and a gain"},
+        {"not rising", "Hz,dB\n0,0\n100,1\n100,2\n", 4, "does not rise above 100 (line 3)"},
+        {"beyond Nyquist", "Hz,dB\n0,0\n22051,1\n", 3, "above half the rate (22050)"},
+        {"NaN", "Hz,dB\n0,nan\n", 2, "finite"},
+        {"negative frequency", "Hz,dB\n-1,0\n", 2, "below 0"},
+    };
+    for (const CurveText& c : cases) {
+        std::istringstream in(c.text);
+        try {
+            const CurveTable table = ReadCurve(in, 44100);
+            EXPECT_EQ(c.line, 0) << c.name << ": read";
+            EXPECT_EQ(table.frequencies.size(), table.values.size()) << c.name;
+            EXPECT_GE(table.frequencies.size(), 2u) << c.name;
+        } catch (const CurveError& error) {
+            EXPECT_EQ(error.line(), c.line) << c.name << ": " << error.what();
+            EXPECT_NE(error.rule().find(c.says), std::string::npos)
+                << c.name << ": " << error.what();
+        }
+    }
+    std::istringstream in("20 1.5 -10\n20000 -2 30\n");
+    const CurveTable db = ReadCurve(in, 44100, CurveGains::kDecibels);
+    EXPECT_EQ(db.scale, BandValue::Scale::kDecibels);
+    EXPECT_EQ(db.frequencies, (std::vector<double>{20, 20000}));
+    EXPECT_EQ(db.values, (std::vector<double>{1.5, -2}));
+    EXPECT_EQ(db.lines, (std::vector<std::int64_t>{1, 2}));
+    std::istringstream linear("Hz,dB\n0,1\n");
+    EXPECT_EQ(ReadCurve(linear, 44100, CurveGains::kLinear).scale, BandValue::Scale::kLinear);
+    EXPECT_THROW(ReadCurveFile("/nonexistent/curve.csv", 44100), CurveError);
+}
+
+// The robust exchange's taps are the optimum on the continuum, not on its grid: the 35-tap
+// half-band low-pass, whose grid optimum's taps reach 6.876e-4 between grid points, reaches below
+// 6.8e-4, level within 1e-6 by a direct sum; the grid's optimum stays on request.
+TEST(LibraryCurves, RobustTapsAreTheContinuousOptimum) {
+    FilterDesign d = LowPass(35, 0.2, 0.3);
+    d.method = Method::kRobust;
+    const DesignResult r = Design(d);
+    ASSERT_EQ(r.outcome, Outcome::kLevel);
+    EXPECT_LT(r.deviation, 6.8e-4);
+    const double measured = ContinuumError(r.taps, d);
+    EXPECT_LE(measured, r.deviation * (1 + 1e-6));
+    EXPECT_GE(measured, r.deviation * (1 - 1e-5));
+    d.continuous = false;
+    const DesignResult grid = Design(d);
+    EXPECT_GT(ContinuumError(grid.taps, d), 6.87e-4);
+}
+
+}  // namespace curves
 
 }  // namespace
 }  // namespace zarni

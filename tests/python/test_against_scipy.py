@@ -66,7 +66,8 @@ def test_remez_has_scipys_hilbert_sign_and_design_the_ideal_one():
     np.testing.assert_allclose(ours, theirs, rtol=0, atol=1e-9)
     ideal = zarni.remez(31, [0.1, 0.4], [1], type="hilbert", hilbert_sign="ideal")
     np.testing.assert_array_equal(ideal, -ours)
-    record = zarni.design(31, [0.1, 0.4], [1], type="hilbert", maxiter=25)
+    # scipy's problem is the optimum on the grid; design's own is the optimum on the continuum.
+    record = zarni.design(31, [0.1, 0.4], [1], type="hilbert", maxiter=25, grid="scipy")
     np.testing.assert_array_equal(record.taps, ideal)
 
 
@@ -106,6 +107,10 @@ def test_iteration_limit_returns_the_taps_with_a_warning():
         # Two iterations leave usable taps that are not yet level.
         taps = zarni.remez(255, [0, 0.2, 0.22, 0.5], [1, 0], maxiter=2, method="specified")
     assert taps.shape == (255,)
+    # Taps two iterations leave far from level are no design: an error, not a warning.
+    with pytest.raises(ValueError, match="No usable taps"):
+        zarni.remez(255, [0, 0.02, 0.05, 0.45, 0.48, 0.5], [0, 1, 0], type="hilbert", maxiter=2,
+                    method="specified", grid="zarni")
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         zarni.remez(75, [0, 0.1, 0.2, 0.5], [1, 0])

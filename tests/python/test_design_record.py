@@ -44,7 +44,9 @@ def test_auto_falls_back_where_the_specified_exchange_is_bad():
     assert specified.text == "Results may be bad."
     assert auto.method == "robust" and auto.fell_back and auto.outcome == "level"
     assert auto.largest_weighted_error < specified.largest_weighted_error
-    assert auto.largest_weighted_error == pytest.approx(0.1015, abs=5e-4)
+    # The optimum on the continuum: its taps' error is their level (the grid's optimum measured
+    # 0.1015).
+    assert auto.largest_weighted_error == pytest.approx(0.1009, abs=5e-4)
 
 
 def test_differentiator_is_desired_times_f():

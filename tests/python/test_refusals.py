@@ -49,6 +49,13 @@ REFUSALS = [
     (dict(numtaps=30, grid="scipy", method="specified"), "grid"),
     (dict(bands=SEVEN, desired=[0, 1] * 3 + [0], method="specified"), "method"),
     (dict(bands=[0, 0.4], desired=[1], type="differentiator", method="specified"), "method"),
+    # Weighted products beyond a double, on every method.
+    (dict(numtaps=5, bands=[0, .1, .15, .5], desired=[0, 1e160], weight=[1, 1e160],
+          method="robust"), "weight"),
+    (dict(numtaps=11, bands=[0, .1, .15, .5], desired=[0, 1e200], weight=[1, 1e200]), "weight"),
+    # Bands met far below round-off: no exchange leaves usable taps, as scipy raises.
+    (dict(numtaps=2047, bands=[0, 4000, 6000, 22050], fs=44100), "numtaps"),
+    (dict(numtaps=2047, bands=[0, 4000, 6000, 22050], fs=44100, method="robust"), "numtaps"),
 ]
 
 
@@ -84,6 +91,12 @@ def test_counts_must_be_integers(changes, name, error):
 def test_length_refusals_name_the_argument(call, name):
     with pytest.raises(ValueError, match="^" + name):
         call()
+
+
+def test_over_specified_refusal_names_the_cause_and_a_length():
+    with pytest.raises(ValueError, match="met far below round-off at 2047 taps") as refused:
+        zarni.design(2047, [0, 4000, 6000, 22050], [1, 0], fs=44100)
+    assert "taps meet them to 1e-12" in str(refused.value)
 
 
 def test_a_failed_exchange_is_a_result_for_design_and_an_error_for_remez():

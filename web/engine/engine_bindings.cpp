@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "design/sample_rate_units.h"
 #include "engine/state_bytes.h"
 #include "library/engine_forms.h"
+#include "outcome_summary.h"
 #include "state_design.h"
 #include "status_hints.h"
 #include "tap_text.h"
@@ -56,6 +58,9 @@ val Refusal(const std::string& field, const std::string& rule) {
 
 // A number of the spec, or nullopt where it is missing or not a number.
 std::optional<double> NumberOf(const val& spec, const char* name) {
+    if (spec.isNull() || spec.isUndefined()) {
+        return std::nullopt;
+    }
     const val v = spec[name];
     if (!v.isNumber()) {
         return std::nullopt;
@@ -63,12 +68,14 @@ std::optional<double> NumberOf(const val& spec, const char* name) {
     return v.as<double>();
 }
 
+// A whole number of the spec, held to the 32-bit range so that the library's rule names the
+// limit; fallback where it is missing or not a number.
 std::int32_t WholeOf(const val& spec, const char* name, std::int32_t fallback) {
     const std::optional<double> v = NumberOf(spec, name);
-    if (!v || !std::isfinite(*v) || *v < -2147483648.0 || *v > 2147483647.0) {
+    if (!v || std::isnan(*v)) {
         return fallback;
     }
-    return static_cast<std::int32_t>(*v);
+    return static_cast<std::int32_t>(std::clamp(*v, -2147483648.0, 2147483647.0));
 }
 
 // The page's design as the library's. Fields the page cannot get wrong (the type's menu) are
@@ -83,9 +90,15 @@ FilterDesign DesignOf(const val& spec) {
     d.method = static_cast<Method>(WholeOf(spec, "method", 0));
     d.hilbertSign = static_cast<HilbertSign>(WholeOf(spec, "hilbertSign", 0));
     const val bands = spec["bands"];
+    if (!bands.isArray()) {
+        return d;  // no bands: the library refuses the design for it
+    }
     const auto count = std::min<std::size_t>(bands["length"].as<std::size_t>(), kMaxPageBands);
     for (std::size_t b = 0; b < count; ++b) {
-        const val band = bands[b];
+        val band = bands[b];
+        if (band.isNull() || band.isUndefined()) {
+            band = val::object();  // a band of no numbers, refused as such
+        }
         d.bands.push_back(
             {NumberOf(band, "lower").value_or(NAN), NumberOf(band, "upper").value_or(NAN),
              NumberOf(band, "desired").value_or(NAN), NumberOf(band, "weight").value_or(NAN)});
@@ -143,7 +156,7 @@ val Design(const val& spec) {
             search.set("taps", s.settings.taps);
             val weights = val::array();
             for (const Band& b : s.settings.bands) {
-                weights.call<void>("push", b.weight);
+                weights.call<void>("push", b.weight.constant());
             }
             search.set("weights", weights);
             val trials = val::array();
@@ -166,10 +179,29 @@ val Design(const val& spec) {
     }
 }
 
-// The taps as one of the text formats: "file" the plug-in's coefficient file, or the host's
-// "hex", "c", "csv" and "json".
-val TapText(const val& taps, const std::string& format, double sampleRate) {
-    const std::vector<double> values = Doubles(taps);
+// How the taps came about, in the words zarni-host writes into a C header.
+std::string OutcomeOf(const val& result) {
+    if (result.isNull() || result.isUndefined()) {
+        return host::OutcomeSummary({}, "", false);
+    }
+    host::DesignOutcome outcome;
+    host::DesignResultRecord record;
+    record.designed = 1;
+    record.iterations = WholeOf(result, "iterations", 0);
+    record.path = WholeOf(result, "path", 0);
+    record.fellBack = result["fellBack"].isTrue() ? 1 : 0;
+    outcome.result = record;
+    const val text = result["text"];
+    return host::OutcomeSummary(outcome, text.isString() ? text.as<std::string>() : "", true);
+}
+
+// The taps of result as one of the text formats: "file" the plug-in's coefficient file, or the
+// host's "hex", "c", "csv" and "json".
+val TapText(const val& result, const std::string& format, double sampleRate) {
+    if (result.isNull() || result.isUndefined()) {
+        return Refusal("design", "no taps to write");
+    }
+    const std::vector<double> values = Doubles(result["taps"]);
     if (format == "file") {
         std::string text;
         for (const double v : values) {
@@ -187,7 +219,8 @@ val TapText(const val& taps, const std::string& format, double sampleRate) {
                               : format == "csv"  ? host::TapFormat::kCsv
                               : format == "json" ? host::TapFormat::kJson
                                                  : host::TapFormat::kText;
-    return val(host::TapText(values, f, whole ? static_cast<std::int32_t>(sampleRate) : 0));
+    return val(host::TapText(values, f, whole ? static_cast<std::int32_t>(sampleRate) : 0,
+                             OutcomeOf(result)));
 }
 
 val WavBytes(const val& taps, double sampleRate) {

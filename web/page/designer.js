@@ -44,6 +44,19 @@ class EngineWorker {
                 done(e.data);
             }
         };
+        // A worker that breaks (out of memory, say) answers all it was asked, and is replaced.
+        this.worker.onerror = (e) => {
+            e.preventDefault();
+            this.end({ kind: "broken", message: e.message || "the engine's worker stopped" });
+        };
+    }
+    end(reply) {
+        this.worker.terminate();
+        for (const done of this.waiting.values()) {
+            done(reply);
+        }
+        this.waiting.clear();
+        this.start();
     }
     ask(message) {
         const id = this.nextId++;
@@ -54,12 +67,7 @@ class EngineWorker {
     }
     // The stop request: the worker's memory is its own, so the design in flight ends with it.
     stop() {
-        this.worker.terminate();
-        for (const done of this.waiting.values()) {
-            done({ kind: "stopped" });
-        }
-        this.waiting.clear();
-        this.start();
+        this.end({ kind: "stopped" });
     }
 }
 
@@ -196,6 +204,8 @@ function outcomeWords(result) {
             return `Not level within ${runs} (${path}): ${result.text}`;
         case 2:
             return `Level but not certified (${path}, ${runs}): the taps fail their certificate. ${result.text}`;
+        case 4:
+            return `Stopped after ${runs} (${path}): not equiripple. ${result.text}`;
         default:
             return `Failed (${path}): ${result.text}`;
     }
@@ -210,7 +220,7 @@ function showReport(result) {
     body.replaceChildren();
     result.bands.forEach((b, i) => {
         const row = body.insertRow();
-        const cells = [String(i + 1), `${fmt(b.lower, 6)}–${fmt(b.upper, 6)}`,
+        const cells = [String(i + 1), `${fmt(b.lower, 6)}–${fmt(b.upper, 6)}`, fmt(b.weight),
                        b.passBand ? fmt(b.rippleDb) : "", b.passBand ? "" : fmt(b.attenuationDb),
                        fmt(b.largestDeviation), fmt(b.worstFrequency, 6)];
         for (const c of cells) {
@@ -268,6 +278,14 @@ function answered(spec, reply) {
     }
     page.busy = false;
     $("stop").disabled = true;
+    if (reply.kind === "broken") {
+        page.stale = true;
+        page.current = null;
+        setOutcome(`The engine broke off: ${reply.message}`, "failed",
+                   "The plots show the last design that ended.");
+        drawAll();
+        return;
+    }
     if (reply.kind === "stopped") {
         page.stale = true;
         setOutcome("Stopped: the design was stopped before it ended.", "failed",
@@ -277,8 +295,6 @@ function answered(spec, reply) {
     }
     page.designs++;
     const answer = reply.answer;
-    $("timing").textContent = `designed in ${reply.designMs.toFixed(1)} ms, ` +
-        `answered in ${(performance.now() - began).toFixed(1)} ms`;
     if (answer.refused) {
         page.stale = true;
         page.current = null;
@@ -309,13 +325,16 @@ function answered(spec, reply) {
     let words = outcomeWords(result);
     if (answer.search) {
         words = `${answer.search.met ? "Shortest length" : "No length met the figures"}: ${answer.search.explanation}. ${words}`;
-        fields.bands.forEach((b, i) => {
-            const weight = $("bands").tBodies[0].rows[i]?.querySelector('input[data-col="weight"]');
-            if (weight) { weight.placeholder = fmt(answer.search.weights[i]); }
-        });
     }
     setOutcome(words, result.outcome === 0 ? "" : "doubtful", result.hint);
+    const drawing = performance.now();
     drawAll();
+    const now = performance.now();
+    // From the edit to the drawn plots: what a 60 Hz frame has to hold while an edge is dragged.
+    page.times = { designMs: reply.designMs, responseMs: reply.responseMs, drawMs: now - drawing,
+                   editToDrawnMs: now - began };
+    $("timing").textContent = `designed in ${reply.designMs.toFixed(1)} ms, drawn ` +
+        `${(now - began).toFixed(1)} ms after the edit`;
 }
 
 // ---- the fields ----------------------------------------------------------------------------
@@ -390,12 +409,18 @@ function bindFields() {
         writeDesignUrl(fields);
         drawAll();
     });
+    // A new band takes the upper part of the last one, a transition band between them.
     $("add-band").addEventListener("click", () => {
         const last = fields.bands[fields.bands.length - 1];
-        const top = number(fields.rate) / 2;
-        const from = Math.min(number(last.upper), top);
-        fields.bands.push({ lower: String(from), upper: String(top), desired: "0", weight: "1",
-                            figure: "60" });
+        const lower = number(last.lower), upper = number(last.upper);
+        const round = (v) => String(+v.toPrecision(6));
+        const band = { lower: "", upper: last.upper, desired: last.desired === "0" ? "1" : "0",
+                       weight: "1", figure: last.desired === "0" ? "0.1" : "60" };
+        if (Number.isFinite(lower) && Number.isFinite(upper) && upper > lower) {
+            last.upper = round(lower + 0.45 * (upper - lower));
+            band.lower = round(lower + 0.55 * (upper - lower));
+        }
+        fields.bands.push(band);
         buildBands();
         edit();
     });
@@ -467,9 +492,9 @@ async function exportAs(format) {
         download(format, JSON.stringify({ zarniDesign: 1, fields, taps: Array.from(taps) }, null, 1));
         return;
     }
-    const reply = await files.ask({ kind: "file", format, taps, sampleRate: rate,
+    const reply = await files.ask({ kind: "file", format, taps, result: good.result, sampleRate: rate,
                                     spec: good.designed, status: good.result.text });
-    const out = reply.out;
+    const out = reply.out ?? { refused: { text: reply.message } };
     if (out.refused) {
         $("files-msg").textContent = out.refused.text;
         return;
@@ -497,7 +522,7 @@ async function importFile(file) {
         const rate = number(fields.rate);
         const reply = await files.ask({ kind: "file", format: "read-state", bytes,
                                         sampleRate: Number.isFinite(rate) ? rate : 44100 });
-        const state = reply.out.design;
+        const state = reply.out?.design;
         if (!state) {
             $("files-msg").textContent = "the file is no plug-in state: too short for its fields and taps";
             return;
@@ -536,7 +561,13 @@ async function start() {
     bindFiles();
     drawAll();
     setOutcome("Loading the engine…", "running");
-    const module = await WebAssembly.compile(await (await fetch("zarni_engine.wasm")).arrayBuffer());
+    let module;
+    try {
+        module = await WebAssembly.compile(await (await fetch("zarni_engine.wasm")).arrayBuffer());
+    } catch (e) {
+        setOutcome(`The engine did not load: ${e.message}`, "failed");
+        return;
+    }
     designer = new EngineWorker(module);
     files = new EngineWorker(module);
     edit();

@@ -6,6 +6,8 @@ importScripts("zarni_engine.js");
 
 // Points of the response from 0 to half the sample rate.
 const kResponsePoints = 1024;
+// Taps between two exact evaluations of the rotating phasor.
+const kRestart = 64;
 
 let engine = null;
 const waiting = [];
@@ -21,13 +23,22 @@ function response(taps, sampleRate) {
     for (let i = 0; i < kResponsePoints; i++) {
         const f = (0.5 * i) / (kResponsePoints - 1);
         const w = 2 * Math.PI * f;
-        let re = 0, im = 0, dre = 0, dim = 0;
+        // e^(-jwk) by rotation from k = 0, restarted from the cosine every kRestart taps so the
+        // rounding of the products stays far below what a plot shows.
+        const stepC = Math.cos(w), stepS = Math.sin(w);
+        let re = 0, im = 0, dre = 0, dim = 0, c = 1, s = 0;
         for (let k = 0; k < n; k++) {
-            const c = Math.cos(w * k), s = Math.sin(w * k);
+            if (k % kRestart === 0) {
+                c = Math.cos(w * k);
+                s = Math.sin(w * k);
+            }
             re += taps[k] * c;
             im -= taps[k] * s;
             dre += k * taps[k] * c;
             dim -= k * taps[k] * s;
+            const next = c * stepC - s * stepS;
+            s = s * stepC + c * stepS;
+            c = next;
         }
         const power = re * re + im * im;
         freqs[i] = f * sampleRate;
@@ -47,7 +58,8 @@ function run(message) {
     if (answer.result && answer.result.taps.length > 0) {
         curves = response(answer.result.taps, message.spec.sampleRate);
     }
-    postMessage({ id: message.id, kind: "designed", answer, curves, designMs });
+    const responseMs = performance.now() - began - designMs;
+    postMessage({ id: message.id, kind: "designed", answer, curves, designMs, responseMs });
 }
 
 function text(message) {
@@ -60,7 +72,7 @@ function text(message) {
     } else if (m.format === "read-state") {
         out = { design: engine.readState(m.bytes, m.sampleRate) };
     } else {
-        const t = engine.tapText(m.taps, m.format, m.sampleRate);
+        const t = engine.tapText(m.result, m.format, m.sampleRate);
         out = typeof t === "string" ? { text: t } : t;
     }
     postMessage({ id: m.id, kind: "file", out });
@@ -88,9 +100,16 @@ onmessage = (event) => {
         waiting.push(message);
         return;
     }
-    if (message.kind === "design") {
-        run(message);
-    } else {
-        text(message);
+    // Whatever goes wrong is answered, so the page never waits for a reply that will not come.
+    try {
+        if (message.kind === "design") {
+            run(message);
+        } else {
+            text(message);
+        }
+    } catch (e) {
+        const refused = { field: "design", rule: String(e), text: `design: ${e}` };
+        postMessage({ id: message.id, kind: message.kind === "design" ? "designed" : "file",
+                      answer: { refused }, out: { refused }, designMs: 0 });
     }
 };

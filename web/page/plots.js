@@ -160,7 +160,7 @@ export function drawMagnitude(canvas, view) {
 
 // The pass bands alone, the gain axis fitted to their ripple.
 export function drawZoom(canvas, view) {
-    const { curves, bands, rate } = view;
+    const { curves, bands, rate, report, figures } = view;
     const inPass = (i) => bands.some((b) => b.desired !== 0 && curves.freqs[i] >= b.lower &&
                                              curves.freqs[i] <= b.upper);
     let lo = Infinity, hi = -Infinity;
@@ -169,12 +169,27 @@ export function drawZoom(canvas, view) {
             if (inPass(i) && Number.isFinite(v)) { lo = Math.min(lo, v); hi = Math.max(hi, v); }
         });
     }
+    // Each pass band's mask: the ripple allowed, or reached, about its gain.
+    const masks = [];
+    bands.forEach((b, i) => {
+        if (b.desired === 0) { return; }
+        const figure = figures?.[i];
+        const half = Number.isFinite(figure) ? figure / 2 : report?.[i] ? report[i].rippleDb / 2 : 0;
+        const gain = bandDb(b.desired);
+        masks.push({ b, top: gain + half, bottom: gain - half });
+        lo = Math.min(lo, gain - half);
+        hi = Math.max(hi, gain + half);
+    });
     if (!(hi >= lo)) { lo = -1; hi = 1; }
     const pad = Math.max((hi - lo) * 0.15, 1e-9);
     const frame = new Frame(canvas, 0, rate / 2, lo - pad, hi + pad);
     frame.axes("pass band (dB)");
     for (const b of bands) {
         if (b.desired !== 0) { frame.span(b.lower, b.upper, colours.pass); }
+    }
+    for (const m of masks) {
+        frame.hline(m.b.lower, m.b.upper, m.top, colours.mask, [4, 3]);
+        frame.hline(m.b.lower, m.b.upper, m.bottom, colours.mask, [4, 3]);
     }
     if (curves) {
         frame.curve(curves.freqs, curves.magDb, inPass);

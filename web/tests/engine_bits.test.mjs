@@ -67,20 +67,21 @@ test("the page's bindings give the library's taps, report and refusal", async ()
 
 test("the exports are the host's files, byte for byte", async () => {
     const m = await engine();
-    const taps = m.design(defaultDesign).result.taps;
+    const result = m.design(defaultDesign).result;
+    const taps = result.taps;
     const dir = mkdtempSync(path.join(tmpdir(), "zarni-web-"));
     const file = path.join(dir, "coefficients.txt");
     const wav = path.join(dir, "taps.wav");
     host(["--quiet", `--write-file=${file}`, "--write-wav", wav]);
-    assert.equal(m.tapText(taps, "file", 44100), readFileSync(file, "latin1"));
+    assert.equal(m.tapText(result, "file", 44100), readFileSync(file, "latin1"));
     assert.deepEqual(Buffer.from(m.wavBytes(taps, 44100).bytes), readFileSync(wav));
     for (const format of ["hex", "c", "csv", "json"]) {
-        assert.equal(m.tapText(taps, format, 44100),
+        assert.equal(m.tapText(result, format, 44100),
                      host(["--quiet", "--print", "--format", format]), format);
     }
     // Formats that carry a whole rate refuse another.
     assert.match(m.wavBytes(taps, 44100.5).refused.text, /^sampleRate: /);
-    assert.match(m.tapText(taps, "json", 44100.5).refused.text, /^sampleRate: /);
+    assert.match(m.tapText(result, "json", 44100.5).refused.text, /^sampleRate: /);
 });
 
 test("a saved state of the page loads into the plug-in with its taps", async () => {
@@ -92,7 +93,7 @@ test("a saved state of the page loads into the plug-in with its taps", async () 
     writeFileSync(file, state);
     const loaded = host(["--quiet", "--load-state", file, "--no-update", "--print", "--format",
                          "hex"]);
-    assert.equal(loaded, m.tapText(result.taps, "hex", 44100));
+    assert.equal(loaded, m.tapText(result, "hex", 44100));
     // Updated in the plug-in, the loaded settings design the same taps again.
     assert.equal(host(["--quiet", "--load-state", file, "--print", "--format", "hex"]), loaded);
     const back = m.readState(state, 44100);

@@ -3,13 +3,13 @@
 // design that leaves the page responsive and can be stopped. Screenshots of each step are kept.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import { artefacts, designCount, downloadOf, openBrowser, settled, shownDump, shownSpec } from "./browser.mjs";
-import { dumpArgs, host, native } from "./builds.mjs";
+import { dumpArgs, host, native, webBuild } from "./builds.mjs";
 
 let session = null;
 
@@ -56,6 +56,31 @@ describe("the designer page in Chromium", () => {
         }
     });
     after(async () => session?.close?.());
+
+    test("the design tables come out of the browser's WebAssembly as natively", async (t) => {
+        if (session.skip) {
+            t.skip(session.skip);
+            return;
+        }
+        const page = await session.browser.newPage();
+        await page.goto(session.url);
+        const tables = [
+            ["library_table_dump", "tests/library/library_table_dump"],
+            ["design_table_dump", "tests/design/design_table_dump"],
+            ["robust_table_dump", "tests/design/robust_table_dump"],
+        ];
+        for (const [program, nativePath] of tables) {
+            const script = readFileSync(path.join(webBuild, "web", `${program}_browser.js`), "utf8");
+            const printed = await page.evaluate((source) => new Promise((resolve) => {
+                (0, eval)(source);  // defines createTableDump, as a script tag would
+                const lines = [];
+                createTableDump({ print: (line) => lines.push(line),
+                                  postRun: [() => resolve(lines.join("\n") + "\n")] });
+            }), script);
+            assert.equal(printed, native(nativePath), program);
+        }
+        await page.close();
+    });
 
     test("the default design, then two typed and one dragged, are the library's", async (t) => {
         const page = await freshPage(t);
@@ -117,6 +142,14 @@ describe("the designer page in Chromium", () => {
         assert.equal(spec.bands[0].upper, edge);
         assert.ok(page.url().includes(encodeURIComponent(`"upper":"${edge}"`)));
         await shot(page, "4-dragged-edge");
+
+        // A band added takes the upper part of the last: a band-stop filter, still the library's.
+        const added = await designCount(page);
+        await page.click("#add-band");
+        await settled(page, added);
+        const three = await assertNative(page);
+        assert.equal(three.bands.length, 3);
+        assert.deepEqual(three.bands.map((b) => b.desired), [0, 1, 0]);
         await page.close();
     });
 
@@ -289,14 +322,14 @@ describe("the designer page in Chromium", () => {
     test("a long design leaves the page responsive, and an edit or stop ends it", async (t) => {
         const page = await freshPage(t);
         if (!page) return;
-        const long = async () => {
-            await page.fill(band(0, "desired"), "1");
-            await page.fill(band(1, "desired"), "0");
-            await page.fill(band(1, "lower"), "5020");
-            await page.fill("#taps", "8191");
+        await page.fill(band(0, "desired"), "1");
+        await page.fill(band(1, "desired"), "0");
+        await page.fill(band(1, "lower"), "5020");
+        const long = async (taps) => {
+            await page.fill("#taps", taps);
             await page.waitForFunction(() => window.zarniDesigner.busy);
         };
-        await long();
+        await long("8191");
         // The page's thread keeps answering while the worker designs.
         const gaps = await page.evaluate(() => new Promise((resolve) => {
             let last = performance.now(), worst = 0, frames = 0;
@@ -321,7 +354,7 @@ describe("the designer page in Chromium", () => {
         await shot(page, "11-long-design-stopped");
 
         // An edit while it runs stops it and designs the edit's filter.
-        await long();
+        await long("8189");
         await page.waitForTimeout(200);
         const before = await designCount(page);
         await page.fill("#taps", "75");

@@ -1,10 +1,13 @@
 // One design through the library, printed as exact bit patterns so that two builds can be
 // compared byte for byte:
 //   design_dump [--method auto|specified|robust] [--density N] [--iterations N]
-//               [--figures DB,...] TYPE TAPS RATE LOWER,UPPER,DESIRED,WEIGHT ...
-// TYPE is bandpass, differentiator or hilbert. With --figures the shortest length that meets
-// them is searched for (TAPS is then not read) and its design printed. A refused design prints
-// "refused: field: rule" and exits 2.
+//               [--figures DB,...] [--time N] TYPE TAPS RATE LOWER,UPPER,DESIRED,WEIGHT ...
+// TYPE is bandpass, differentiator or hilbert. With --time the design runs N times more and the
+// shortest of those runs goes to stderr in milliseconds, for the benchmarks. With --figures the
+// shortest length that meets them is searched for (TAPS is then not read) and its design printed. A
+// refused design prints "refused: field: rule" and exits 2.
+#include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -56,10 +59,23 @@ void PrintResult(const zarni::DesignResult& r) {
     }
 }
 
+// The shortest of runs designs, in milliseconds.
+double ShortestMs(const zarni::FilterDesign& design, int runs) {
+    using Clock = std::chrono::steady_clock;
+    double best = 0;
+    for (int r = 0; r < runs; ++r) {
+        const Clock::time_point began = Clock::now();
+        zarni::Design(design);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+        best = r == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
 int Usage() {
     std::fputs(
-        "usage: design_dump [--method M] [--density N] [--iterations N] [--figures DB,...] "
-        "TYPE TAPS RATE LOWER,UPPER,DESIRED,WEIGHT ...\n",
+        "usage: design_dump [--method M] [--density N] [--iterations N] [--figures DB,...]\n"
+        "                   [--time N] TYPE TAPS RATE LOWER,UPPER,DESIRED,WEIGHT ...\n",
         stderr);
     return kBadUsage;
 }
@@ -69,6 +85,7 @@ int Usage() {
 int main(int argc, char** argv) {
     zarni::FilterDesign design;
     std::vector<double> figures;
+    int timedRuns = 0;
     int a = 1;
     for (; a + 1 < argc && std::strncmp(argv[a], "--", 2) == 0; a += 2) {
         const std::string option = argv[a];
@@ -82,6 +99,8 @@ int main(int argc, char** argv) {
             design.gridDensity = std::atoi(value);
         } else if (option == "--iterations") {
             design.maxIterations = std::atoi(value);
+        } else if (option == "--time") {
+            timedRuns = std::atoi(value);
         } else if (option == "--figures") {
             figures = Numbers(value);
         } else {
@@ -113,6 +132,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         PrintResult(zarni::Design(design));
+        if (timedRuns > 0) {
+            std::fprintf(stderr, "%.3f\n", ShortestMs(design, timedRuns));
+        }
     } catch (const zarni::DesignError& e) {
         std::printf("refused: %s\n", e.what());
         return kBadUsage;

@@ -5,17 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "analysis/figures.h"
 #include "analysis/frequency_response.h"
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos.h"
 #include "design/sample_rate_units.h"
+#include "platform/whole_file.h"
 
 namespace zarni::host {
 
@@ -424,22 +426,22 @@ void DrawImpulse(cairo_t* cr, const PlotFrame& frame, std::span<const double> ta
     cairo_restore(cr);
 }
 
+// Where cairo's output goes: the file is written whole once the drawing is complete.
+cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
 // Puts the text elements before the end of the SVG document cairo wrote.
-bool AppendSvgTexts(const std::string& path, const std::string& texts) {
-    std::string document;
-    {
-        std::ifstream in(path, std::ios::binary);
-        document.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::size_t end = document.rfind("</svg>");
-    if (end == std::string::npos) {
+bool InsertSvgTexts(std::vector<std::uint8_t>& document, const std::string& texts) {
+    static constexpr std::string_view kEnd = "</svg>";
+    const auto end = std::find_end(document.begin(), document.end(), kEnd.begin(), kEnd.end());
+    if (end == document.end()) {
         return false;
     }
-    document.insert(end, texts);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(document.data(), static_cast<std::streamsize>(document.size()));
-    out.close();
-    return static_cast<bool>(out);
+    document.insert(end, texts.begin(), texts.end());
+    return true;
 }
 
 }  // namespace
@@ -548,9 +550,10 @@ bool WriteResponseImage(const ResponseImageInput& input, const std::string& path
     const analysis::FrequencyResponse response(input.taps);
 
     std::string svgTexts;
+    std::vector<std::uint8_t> file;
     using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
     SurfacePtr surface(
-        svg ? cairo_svg_surface_create(path.c_str(), input.width, input.height)
+        svg ? cairo_svg_surface_create_for_stream(&Collect, &file, input.width, input.height)
             : cairo_image_surface_create(CAIRO_FORMAT_RGB24, input.width, input.height),
         &cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
@@ -611,17 +614,20 @@ bool WriteResponseImage(const ResponseImageInput& input, const std::string& path
     }
     if (svg) {
         cairo_surface_finish(surface.get());
-        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
-            !AppendSvgTexts(path, svgTexts)) {
-            error = "cannot write " + path;
-            return false;
-        }
-    } else if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + path;
+    } else if (cairo_surface_write_to_png_stream(surface.get(), &Collect, &file) !=
+               CAIRO_STATUS_SUCCESS) {
+        error = "cairo could not encode the PNG file";
         return false;
     }
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + path;
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
+        (svg && !InsertSvgTexts(file, svgTexts))) {
+        error =
+            std::string("cairo: ") + cairo_status_to_string(cairo_surface_status(surface.get()));
+        return false;
+    }
+    const platform::WriteResult written = platform::WriteWholeFile(path, file);
+    if (!written) {
+        error = platform::WriteFaultText(written);
         return false;
     }
     return true;

@@ -21,9 +21,4 @@ CertifiedRobust RunCertifiedRobust(std::span<double> taps, const GeneralDesign& 
     return robust;
 }
 
-bool RobustTapsWin(const CertifiedRobust& robust, double otherError) {
-    return robust.result.outcome == ExchangeOutcome::kLevel && robust.certificate.passed &&
-           !(robust.certificate.largestError >= otherError);
-}
-
 }  // namespace zarni::design

@@ -20,9 +20,4 @@ struct CertifiedRobust {
 CertifiedRobust RunCertifiedRobust(std::span<double> taps, const GeneralDesign& design,
                                    DesignReporter& reporter);
 
-// Whether certified robust taps replace other taps of the same design whose largest weighted
-// error on the certificate's grid is otherError (infinity when there are none): only level,
-// certified taps below it; taps of an error that is not a number lose to any certified ones.
-bool RobustTapsWin(const CertifiedRobust& robust, double otherError);
-
 }  // namespace zarni::design

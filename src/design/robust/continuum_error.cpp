@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "design/differentiator_weighting.h"
+#include "design/band_values.h"
 #include "design/numerics/tap_amplitude.h"
 #include "design/robust/grid.h"
 #include "design/robust/validity.h"
@@ -35,26 +35,6 @@ constexpr double kGoldenStep = 0.6180339887498949;
 // is its limit to many digits.
 constexpr double kNearZeroStep = 1e-6;
 
-bool DividesByFrequency(const GeneralDesign& design, const GeneralBand& g) {
-    switch (design.form) {
-        case BandForm::kConstant:
-            return false;
-        case BandForm::kDialogDifferentiator:
-            return g.desired > kDifferentiatorStopLevel;
-        case BandForm::kDifferentiator:
-            return g.desired > 0.0;
-    }
-    return false;
-}
-
-double DesiredAt(const GeneralDesign& design, const GeneralBand& g, double f) {
-    return design.form == BandForm::kDifferentiator ? g.desired * f : g.desired;
-}
-
-double WeightAt(const GeneralDesign& design, const GeneralBand& g, double f) {
-    return DividesByFrequency(design, g) ? g.weight / f : g.weight;
-}
-
 struct Measure {
     const TapAmplitude* amplitude;
     const GeneralDesign* design;
@@ -76,9 +56,10 @@ bool SampleBlock(void* context, std::int32_t block) {
     m.amplitude->Evaluate(m.freq + begin, m.error + begin, static_cast<std::size_t>(end - begin));
     double zero = 0.0;
     for (std::int32_t i = begin; i < end; ++i) {
-        const GeneralBand& g = m.design->bands[static_cast<std::size_t>(m.band[i])];
-        const double d = DesiredAt(*m.design, g, m.freq[i]);
-        const double w = WeightAt(*m.design, g, m.freq[i]);
+        const BandValues v =
+            BandValuesAt(*m.design, static_cast<std::size_t>(m.band[i]), m.freq[i]);
+        const double d = v.desired;
+        const double w = v.weight;
         m.error[i] = (d - m.error[i]) * w;
         zero = std::max(zero, std::fabs(d * w));
     }
@@ -106,8 +87,8 @@ void ErrorsAt(const Measure& m, const std::int32_t* bands, const double* f, doub
     double a[TapAmplitude::kBlock];
     m.amplitude->Evaluate(f, a, count);
     for (std::size_t j = 0; j < count; ++j) {
-        const GeneralBand& g = m.design->bands[static_cast<std::size_t>(bands[j])];
-        e[j] = (DesiredAt(*m.design, g, f[j]) - a[j]) * WeightAt(*m.design, g, f[j]);
+        const BandValues v = BandValuesAt(*m.design, static_cast<std::size_t>(bands[j]), f[j]);
+        e[j] = (v.desired - a[j]) * v.weight;
     }
 }
 
@@ -205,8 +186,9 @@ bool RefineBlock(void* context, std::int32_t block) {
 }
 
 // The band's first sample: its lower edge, but where its weight is divided by f not 0 itself.
-double FirstSample(const GeneralDesign& design, const GeneralBand& g, double spacing, double step) {
-    if (!DividesByFrequency(design, g)) {
+double FirstSample(const GeneralDesign& design, std::size_t band, double spacing, double step) {
+    const GeneralBand& g = design.bands[band];
+    if (!DividesByFrequency(design, band)) {
         return g.lower;
     }
     if (design.form == BandForm::kDialogDifferentiator) {
@@ -229,7 +211,7 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
         std::uint64_t points = 0;
         for (std::size_t b = 0; b < design.bands.size(); ++b) {
             const GeneralBand& g = design.bands[b];
-            first[b] = FirstSample(design, g, c.spacing, step);
+            first[b] = FirstSample(design, b, c.spacing, step);
             const double inner = std::ceil((g.upper - first[b]) / step);
             if (!(inner < static_cast<double>(kMaxRobustWorkspaceBytes))) {
                 return result;
@@ -280,7 +262,9 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
                   nullptr,
                   nullptr,
                   0};
-        DesignThreads threads(ThreadsFor(terms, kThreadedTerms, kTermsPerThread));
+        // A caller's function runs on the designing thread alone.
+        DesignThreads threads(
+            HasFunctionCurve(design) ? 1 : ThreadsFor(terms, kThreadedTerms, kTermsPerThread));
         RunBlocks(&threads, blocks, SampleBlock, &m);
         result.zeroFilterError = *std::max_element(zeroFilterError.begin(), zeroFilterError.end());
 

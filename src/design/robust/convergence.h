@@ -16,4 +16,20 @@ inline constexpr double kRobustFlatness = 0.01;
 // fraction of its iterations.
 inline constexpr double kShorterFlatness = 0.1;
 
+// The true optimum: the largest weighted error on the continuum of the bands within this fraction
+// of |delta|. The exchange then runs on the grid with the true peaks of the error added to it.
+inline constexpr double kContinuumTolerance = 1e-6;
+
+// While the peaks are refined the exchange levels to this, well inside kContinuumTolerance, or
+// until the deviation stops growing, where round-off keeps it from getting more level.
+inline constexpr double kContinuumLevel = 1e-9;
+
+// Rounds of refinement at most: each adds the peaks of the last interpolant to the grid, and the
+// excess of the largest error over |delta| falls about as its square from round to round.
+inline constexpr std::int32_t kContinuumRounds = 8;
+
+// A round whose excess is not below this share of the last one's has met round-off (a deviation
+// of 1e-9 beside a gain of 1 leaves an excess of a few 1e-6): the refinement ends there.
+inline constexpr double kContinuumGain = 0.5;
+
 }  // namespace zarni::design

@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "design/band_values.h"
 #include "design/failure_texts.h"
 #include "design/numerics/tap_factor.h"
 #include "design/robust/certificate.h"
 #include "design/robust/chebyshev.h"
+#include "design/robust/continuum_peaks.h"
 #include "design/robust/convergence.h"
 #include "design/robust/error.h"
 #include "design/robust/extrema.h"
@@ -140,7 +142,7 @@ bool FitsExactly(const Exchange& x) {
 // The exchange loop. reporter null: a shorter design, which shows nothing and stops once its error
 // is flat to kShorterFlatness. A failure ends it with its text, the reference as it was.
 LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterations,
-                DesignReporter* reporter, DesignThreads& threads) {
+                DesignReporter* reporter, DesignThreads& threads, double level = kRobustLevel) {
     LoopEnd end;
     double lastDeviation = 0.0;
     std::int32_t k = firstIteration;
@@ -190,7 +192,7 @@ LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterat
         }
         const double flatness = (largest - smallest) / largest;
         const double deviation = std::fabs(x.interpolant.deviation);
-        if (flatness < kRobustLevel || (reporter == nullptr && flatness < kShorterFlatness) ||
+        if (flatness < level || (reporter == nullptr && flatness < kShorterFlatness) ||
             (flatness < kRobustFlatness && deviation <= lastDeviation)) {
             end.level = true;
             break;
@@ -390,13 +392,72 @@ ShorterReference HalfReference(const GeneralDesign& design, const RobustCase& c,
     return shorter;
 }
 
+// The true optimum of a level design: while the largest error of its interpolant on the continuum
+// (RefineRobustPeaks) exceeds |delta| by more than kContinuumTolerance, the true peaks join the
+// grid and the exchange levels again to kContinuumLevel. The iterations of the refinement come on
+// top of maxIterations; a round that does not level leaves the design as the round before.
+LoopEnd RefineOnContinuum(Exchange& x, const GeneralDesign& design, const RobustCase& c,
+                          LoopEnd end, DesignReporter& reporter, DesignThreads& threads) {
+    double lastExcess = HUGE_VAL;
+    for (std::int32_t round = 0; round < kContinuumRounds; ++round) {
+        SolveRobustInterpolation(x.grid, x.reference, x.interpolant, nullptr, &threads);
+        if (EvaluateRobust(ErrorInputsOf(x), x.grid.Size(), nullptr, &threads) !=
+                RobustEvaluation::kDone ||
+            FitsExactly(x)) {
+            break;
+        }
+        const RobustPeaks peaks =
+            RefineRobustPeaks(design, c, x.interpolant, x.grid, x.error, &threads);
+        const double deviation = std::fabs(x.interpolant.deviation);
+        const double excess = peaks.largest / deviation - 1.0;
+        // Past the tolerance, or at the floor of round-off, where rounds no longer gain.
+        if (!(excess > kContinuumTolerance) || !(excess < kContinuumGain * lastExcess)) {
+            break;
+        }
+        lastExcess = excess;
+        // The peaks that lie between grid points, each once.
+        std::vector<double> freq;
+        std::vector<std::int32_t> band;
+        std::size_t i = 0;
+        for (std::size_t p = 0; p < peaks.freq.size(); ++p) {
+            while (i < x.grid.freq.size() && x.grid.freq[i] < peaks.freq[p]) {
+                ++i;
+            }
+            const bool onGrid = i < x.grid.freq.size() && x.grid.freq[i] == peaks.freq[p];
+            if (!onGrid && (freq.empty() || freq.back() < peaks.freq[p])) {
+                freq.push_back(peaks.freq[p]);
+                band.push_back(peaks.band[p]);
+            }
+        }
+        if (freq.empty()) {
+            break;
+        }
+        const RobustGrid before = x.grid;
+        const std::vector<std::int32_t> reference = x.reference;
+        InsertRobustPoints(design, c, freq, band, x.grid, x.reference);
+        x.error.assign(x.grid.freq.size(), 0.0);
+        x.scratch.Reserve(x.grid.freq.size());
+        const LoopEnd refined = Iterate(x, end.iterations, end.iterations + design.maxIterations,
+                                        &reporter, threads, kContinuumLevel);
+        if (refined.failure != nullptr || !refined.level) {
+            x.grid = before;
+            x.reference = reference;
+            x.error.assign(x.grid.freq.size(), 0.0);
+            end.stopped = refined.stopped;
+            break;
+        }
+        end = refined;
+    }
+    return end;
+}
+
 // The value of the middle tap when one tap meets every band exactly: every desired value 0 (all
 // taps 0), or one constant for odd symmetric taps of constant bands. The exchange would only chase
 // the ripples of its round-off there.
 std::optional<double> OneTapValue(const GeneralDesign& design) {
     const double value = design.bands.front().desired;
-    for (const GeneralBand& band : design.bands) {
-        if (band.desired != value) {
+    for (std::size_t b = 0; b < design.bands.size(); ++b) {
+        if (design.bands[b].desired != value || BandVaries(design, b)) {
             return std::nullopt;
         }
     }
@@ -456,6 +517,9 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
         if (end.failure != nullptr) {
             throw Failure{end.failure};
         }
+    }
+    if (end.level && design.continuous) {
+        end = RefineOnContinuum(x, design, c, end, reporter, threads);
     }
     SolveRobustInterpolation(x.grid, x.reference, x.interpolant, nullptr, &threads);
 

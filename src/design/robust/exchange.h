@@ -12,9 +12,11 @@ namespace zarni::design {
 // own over any bands, a first reference spread over the bands with their edges, or for the longest
 // designs the reference of a design of about half the length, scaled; an extremal search that keeps
 // one member per ripple; interpolation weights in scaled form; node hits by exact equality; band
-// ends refined where their ripples peak between grid points. The taps follow the impulse-response
-// convention of the dialog's exchange: the inverse transform of SampleImpulseResponse of the
-// amplitude sampled at k / N (robust_taps.h).
+// ends refined where their ripples peak between grid points; then the true optimum: the peaks of
+// the error on the continuum join the grid until the largest is within kContinuumTolerance of
+// |delta| (robust_convergence.h), its iterations on top of design.maxIterations. The taps follow
+// the impulse-response convention of the dialog's exchange: the inverse transform of
+// SampleImpulseResponse of the amplitude sampled at k / N (robust_taps.h).
 //
 // Shows only the iteration numbers "0", "1", ... through ShowProgress; the caller shows status,
 // activity and "100%". Clears the stop request at its start and reads it between iterations and

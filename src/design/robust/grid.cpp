@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "design/band_points.h"
-#include "design/differentiator_weighting.h"
+#include "design/band_values.h"
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos.h"
 
@@ -12,18 +12,9 @@ namespace zarni::design {
 
 namespace {
 
-// Whether the band's weight is divided by f.
-bool DividesByFrequency(BandForm form, double desired) {
-    switch (form) {
-        case BandForm::kConstant:
-            return false;
-        case BandForm::kDialogDifferentiator:
-            return desired > kDifferentiatorStopLevel;
-        case BandForm::kDifferentiator:
-            return desired > 0.0;
-    }
-    return false;
-}
+// Where the differentiator's band starts at 0, its first grid point lies this share of a spacing
+// above it: W and D / Q keep their limits there to many digits.
+constexpr double kNearZeroShare = 1e-3;
 
 // The case factor Q(f): the amplitude is Q(f) times a cosine polynomial.
 double CaseFactor(const RobustCase& c, double f) {
@@ -60,8 +51,14 @@ RobustBandSpan RobustBandSpanOf(const GeneralDesign& design, const RobustCase& c
                                 std::size_t band) {
     const GeneralBand& g = design.bands[band];
     RobustBandSpan span{g.lower, g.upper, 0};
-    if ((!c.symmetric || DividesByFrequency(design.form, g.desired)) && span.lower < c.spacing) {
-        span.lower = c.spacing;
+    if ((!c.symmetric || DividesByFrequency(design, band)) && span.lower < c.spacing) {
+        // The differentiator's error has a finite limit at 0, where its weight / f and its
+        // amplitude's zero meet: the continuous optimum covers the band down to just above it.
+        const bool finiteAtZero = design.continuous && design.form == BandForm::kDifferentiator &&
+                                  DividesByFrequency(design, band);
+        span.lower = !finiteAtZero      ? c.spacing
+                     : span.lower > 0.0 ? span.lower
+                                        : c.spacing * kNearZeroShare;
     }
     // Q(0.5) is 0 for odd antisymmetric designs and cos(pi / 2), about 6e-17, for even symmetric
     // ones: the amplitude there is 0 whatever the taps.
@@ -144,12 +141,9 @@ void BuildRobustGrid(const GeneralDesign& design, const RobustCase& c, RobustGri
 
 RobustPointValues RobustPointValuesOf(const GeneralDesign& design, const RobustCase& c,
                                       std::int32_t band, double f) {
-    const GeneralBand& g = design.bands[static_cast<std::size_t>(band)];
-    double d = design.form == BandForm::kDifferentiator ? g.desired * f : g.desired;
-    double w = g.weight;
-    if (DividesByFrequency(design.form, g.desired)) {
-        w = w / f;
-    }
+    const BandValues values = BandValuesAt(design, static_cast<std::size_t>(band), f);
+    double d = values.desired;
+    double w = values.weight;
     if (!(c.symmetric && c.oddLength)) {
         const double q = CaseFactor(c, f);
         d = d / q;

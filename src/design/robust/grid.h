@@ -31,10 +31,11 @@ struct RobustBandSpan {
 
 // The band b as the grid covers it. The amplitude of an antisymmetric design vanishes at 0, that
 // of an odd antisymmetric or even symmetric one at 0.5, and a differentiator weight is divided by
-// f: there the band is moved one spacing inside, as the dialog's grid does (except for the even
-// symmetric end, which the dialog's grid keeps with a weight of about 6e-17). Points:
-// trunc((upper - lower) / spacing + 0.5) counted from the unmoved upper edge, as the dialog's grid
-// counts them, at least 2 so that both edges are grid points.
+// f: there the band is moved one spacing inside, as the dialog's grid does (a continuous
+// differentiator band from 0, whose error has a finite limit there, a thousandth of a spacing)
+// (except for the even symmetric end, which the dialog's grid keeps with a weight of about 6e-17).
+// Points: trunc((upper - lower) / spacing + 0.5) counted from the unmoved upper edge, as the
+// dialog's grid counts them, at least 2 so that both edges are grid points.
 RobustBandSpan RobustBandSpanOf(const GeneralDesign& design, const RobustCase& c, std::size_t band);
 
 // cos 2 pi f as end + offset, end = 1 with offset = -2 sin^2(pi f) up to f = 0.25, end = -1 with

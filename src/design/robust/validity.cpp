@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/band_values.h"
+
 namespace zarni::design {
 
 bool RobustDesignValid(const GeneralDesign& design) {
@@ -18,6 +20,9 @@ bool RobustDesignValid(const GeneralDesign& design) {
             break;
         default:
             return false;
+    }
+    if (!CurvesValid(design)) {
+        return false;
     }
     double floor = 0.0;  // every band starts at or above the end of the one before
     for (std::size_t b = 0; b < design.bands.size(); ++b) {

@@ -1,4 +1,4 @@
-#include "platform/file_replace.h"
+#include "platform/whole_file.h"
 
 #include <atomic>
 #include <vector>
@@ -35,6 +35,9 @@ WriteResult Failed(DWORD error) {
             break;
         case ERROR_DIRECTORY:
             result.fault = WriteFault::kIsFolder;
+            break;
+        case ERROR_FILE_TOO_LARGE:
+            result.fault = WriteFault::kTooLarge;
             break;
         default:
             result.fault = WriteFault::kOther;
@@ -136,8 +139,8 @@ WriteResult WriteBeside(const std::string& target, const std::vector<std::uint8_
 
 }  // namespace
 
-WriteResult ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                        LineEnds lineEnds) {
+WriteResult WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                           LineEnds lineEnds) {
     if (path.empty()) {
         return Failed(ERROR_PATH_NOT_FOUND);
     }

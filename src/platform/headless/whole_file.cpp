@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/file_replace.h"
+#include "platform/whole_file.h"
 
 namespace zarni::platform {
 namespace {
@@ -40,6 +40,9 @@ WriteResult Failed(int error) {
             break;
         case EISDIR:
             result.fault = WriteFault::kIsFolder;
+            break;
+        case EFBIG:
+            result.fault = WriteFault::kTooLarge;
             break;
         default:
             result.fault = WriteFault::kOther;
@@ -144,7 +147,7 @@ WriteResult WriteBeside(const std::string& target, const struct stat* old,
 
 }  // namespace
 
-WriteResult ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes, LineEnds) {
+WriteResult WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes, LineEnds) {
     if (path.empty()) {
         return Failed(ENOENT);
     }
