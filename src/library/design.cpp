@@ -80,6 +80,26 @@ EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, dou
     return result;
 }
 
+// Abandons a run of the specified exchange whose |delta| has fallen below its largest so far in
+// kFalls iterations: the exchange raises |delta| at each iteration while it works, and of the
+// runs that fell and yet ended level none fell more than 6 times.
+class FallingDeviation final : public design::IterationWatch {
+  public:
+    bool Abandon(std::int32_t, double deviation) override {
+        if (deviation < largest_) {
+            ++falls_;
+        } else {
+            largest_ = deviation;
+        }
+        return falls_ >= kFalls;
+    }
+
+  private:
+    static constexpr std::int32_t kFalls = 10;
+    double largest_ = 0.0;  // |delta| so far, >= 0
+    std::int32_t falls_ = 0;
+};
+
 // The caller's thread count, where it names one, for the engine while one design runs; the
 // engine lock keeps it the only design.
 class DesignThreadCount {
@@ -115,9 +135,15 @@ EngineDesign DesignChecked(const FilterDesign& design, CurveCalls& calls) {
     } else if (design.method == Method::kRobust || !settings) {
         chosen = RunRobust(general);
     } else {
-        chosen = RunSpecified(*settings, design.maxIterations, general);
+        FallingDeviation watch;
+        chosen = RunSpecified(*settings, design.maxIterations, general, &watch);
         if (chosen.outcome != Outcome::kLevel) {
             ExchangeRun robustRun = RunRobust(general);
+            // Level robust taps win over taps that are not level: an abandoned run ends only
+            // where they are not.
+            if (chosen.exchange.abandoned && robustRun.outcome != Outcome::kLevel) {
+                chosen = RunSpecified(*settings, design.maxIterations, general);
+            }
             if (KeepRobust(robustRun, chosen)) {
                 chosen = std::move(robustRun);
                 fellBack = true;
