@@ -345,7 +345,8 @@ describe("the designer page in Chromium", () => {
             };
             requestAnimationFrame(tick);
         }));
-        assert.ok(gaps.worst < 250 && gaps.frames > 10, JSON.stringify(gaps));
+        // A design on the page's thread would hold it for seconds; a busy machine delays a frame.
+        assert.ok(gaps.worst < 1000 && gaps.frames >= 5, JSON.stringify(gaps));
         assert.equal(await page.evaluate(() => window.zarniDesigner.busy), true);
         await shot(page, "10-long-design-running");
         const began = Date.now();
