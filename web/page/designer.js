@@ -9,6 +9,8 @@ import { drawImpulse, drawMagnitude, drawPhase, drawZoom } from "./plots.js";
 // and the edit's design follows it, so that dragging an edge does not restart the worker on
 // every move.
 const kStopAfterMs = 50;
+// A design in flight for longer than this greys the plots of the one before.
+const kGreyAfterMs = 250;
 // How close (pixels) the pointer must come to an edge to drag it.
 const kGrabPixels = 8;
 
@@ -269,10 +271,18 @@ function request(plan) {
             return;
         }
     }
-    inFlight = { plan, began: performance.now() };
+    const flight = { plan, began: performance.now() };
+    inFlight = flight;
     page.busy = true;
     $("stop").disabled = false;
     setOutcome("Designing…", "running");
+    // A design that takes its time greys what the plots show: the design of other fields.
+    setTimeout(() => {
+        if (inFlight === flight) {
+            page.stale = true;
+            drawAll();
+        }
+    }, kGreyAfterMs);
     designer.ask({ kind: "design", plan }).then((reply) => answered(plan, reply));
 }
 

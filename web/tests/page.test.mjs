@@ -348,6 +348,8 @@ describe("the designer page in Chromium", () => {
         // A design on the page's thread would hold it for seconds; a busy machine delays a frame.
         assert.ok(gaps.worst < 1000 && gaps.frames >= 5, JSON.stringify(gaps));
         assert.equal(await page.evaluate(() => window.zarniDesigner.busy), true);
+        // What the plots show meanwhile is the design before, greyed.
+        assert.match(await page.getAttribute("#magnitude", "class"), /stale/);
         await shot(page, "10-long-design-running");
         const began = Date.now();
         await page.click("#stop");
