@@ -1,10 +1,14 @@
-"""Times zarni.remez beside scipy.signal.remez on the designs of exchange_designs.h, the same
-arguments for both, in one run, and prints the ratio with the path that designed our taps and
-both largest weighted errors.
+"""Times zarni beside scipy.signal.remez on the same arguments, in one run on the cores the process
+may use, and prints the ratio with the path that designed our taps and both largest weighted
+errors. The rows: the designs of exchange_designs.h, a five-band 201-tap filter, the long
+low-passes with a transition of 3 / N, the robust exchange on one thread and the longest design.
 
-    PYTHONPATH=<where zarni is installed> /usr/bin/python3 bench/compare_python.py [--long]
+    PYTHONPATH=<where zarni is installed> taskset -c 0-5 /usr/bin/python3 bench/compare_python.py
+        [--long] [--longest]
 
---long adds the low-pass filters of 4095 and 8191 taps with a transition of 3 / N.
+--long adds the low-passes of 4095, 8191 and 16383 taps and the robust exchange alone on one
+thread at 4095 taps; --longest adds 32767 taps (ours alone: scipy takes minutes there). A module
+without the threads argument runs the rows that need it on its default threads and says so.
 """
 import os
 import statistics
@@ -23,34 +27,81 @@ from conftest import weighted_error  # noqa: E402  the independent weighted erro
 
 REPETITIONS = 5
 MAXITER = 50  # the plug-in's limit, which the bench designs are named for
+# Beyond this many taps a run takes seconds: fewer repetitions.
+REPEATED_UP_TO = 8191
+# Rows both exchanges design, where the robust exchange alone is timed too.
+BOTH_EXCHANGES = ("default_75_taps", "lowpass_255_taps", "lowpass_1023_taps_48000_Hz",
+                  "hilbert_63_taps", "bandpass_5_bands_201_taps", "hilbert_255_taps_50_iterations")
 
 
-def median_ms(run):
+def median_ms(run, numtaps):
+    if numtaps > REPEATED_UP_TO:
+        return timeit.timeit(run, number=1) * 1e3
     run()
     number = max(1, int(0.2 / max(timeit.timeit(run, number=1), 1e-6)))
-    return statistics.median(timeit.repeat(run, number=number, repeat=REPETITIONS)) / number * 1e3
+    # The least of the repetitions: on a shared machine the others carry its load.
+    return min(timeit.repeat(run, number=number, repeat=REPETITIONS)) / number * 1e3
+
+
+def designs(long_rows, longest):
+    """name -> (numtaps, bands, desired, type, method, threads, with scipy)."""
+    rows = {name: (*args, "auto", 0, True) for name, args in scipy_designs().items()}
+    rows["bandpass_5_bands_201_taps"] = (
+        201, [0, 0.08, 0.11, 0.18, 0.21, 0.28, 0.31, 0.38, 0.41, 0.5], [0, 1, 0, 1, 0],
+        "bandpass", "auto", 0, True)
+    lengths = ((4095, 8191, 16383) if long_rows else ()) + ((32767,) if longest else ())
+    for n in lengths:
+        rows[f"lowpass_{n}_taps_3_over_N"] = (n, [0, 0.2, 0.2 + 3 / n, 0.5], [1, 0], "bandpass",
+                                              "auto", 0, n <= 16383)
+    if long_rows:
+        rows["robust_4095_taps_1_thread"] = (4095, [0, 0.2, 0.2 + 3 / 4095, 0.5], [1, 0],
+                                             "bandpass", "robust", 1, True)
+    return rows
+
+
+def takes_threads():
+    try:
+        zarni.design(11, [0, 0.2, 0.3, 0.5], [1, 0], threads=1, report=False)
+        return True
+    except TypeError:
+        return False
 
 
 def main():
-    designs = scipy_designs()
-    if "--long" in sys.argv[1:]:
-        for n in (4095, 8191):
-            designs[f"lowpass_{n}_taps_3_over_N"] = (n, [0, 0.2, 0.2 + 3 / n, 0.5], [1, 0],
-                                                     "bandpass")
+    options = sys.argv[1:]
+    rows = designs("--long" in options, "--longest" in options)
+    threaded = takes_threads()
+    print(f"cores: {len(os.sched_getaffinity(0))} ({sorted(os.sched_getaffinity(0))}), "
+          f"threads argument: {'yes' if threaded else 'no'}")
     print(f"{'design':34} {'zarni ms':>9} {'scipy ms':>9} {'ratio':>7}  {'path':9} "
-          f"{'zarni error':>11} {'scipy error':>11}")
+          f"{'robust ms':>9} {'ratio':>7} {'zarni error':>11} {'scipy error':>11}")
     warnings.simplefilter("ignore", RuntimeWarning)
-    for name, (numtaps, bands, desired, kind) in designs.items():
-        args = dict(type=kind, grid_density=16, fs=1.0, maxiter=MAXITER)
-        ours = lambda: zarni.remez(numtaps, bands, desired, **args)
-        theirs = lambda: scipy_remez(numtaps, bands, desired, **args)
-        our_ms, their_ms = median_ms(ours), median_ms(theirs)
+    scipy_cache = {}
+    for name, (numtaps, bands, desired, kind, method, threads, with_scipy) in rows.items():
+        args = dict(type=kind, grid_density=16, fs=1.0, maxiter=MAXITER, method=method)
+        if threaded and threads:
+            args["threads"] = threads
+        ours = lambda a=args: zarni.remez(numtaps, bands, desired, **a)
+        our_ms = median_ms(ours, numtaps)
         record = zarni.design(numtaps, bands, desired, **args)
-        sign = -1.0 if kind == "hilbert" else 1.0  # scipy's Hilbert sign is the opposite
-        their_error = weighted_error(sign * theirs(), bands, desired, kind=kind)
         our_error = weighted_error(record.taps, bands, desired, kind=kind)
+        key = (numtaps, tuple(bands), tuple(desired), kind)
+        if with_scipy and key not in scipy_cache:
+            theirs = lambda: scipy_remez(numtaps, bands, desired, type=kind, grid_density=16,
+                                         fs=1.0, maxiter=MAXITER)
+            sign = -1.0 if kind == "hilbert" else 1.0  # scipy's Hilbert sign is the opposite
+            scipy_cache[key] = (median_ms(theirs, numtaps),
+                                weighted_error(sign * theirs(), bands, desired, kind=kind))
+        their_ms, their_error = scipy_cache.get(key, (float("nan"), float("nan")))
+        robust_text = f"{'-':>9} {'-':>7}"
+        if name in BOTH_EXCHANGES:
+            robust = lambda a={**args, "method": "robust"}: zarni.remez(numtaps, bands, desired,
+                                                                       **a)
+            robust_ms = median_ms(robust, numtaps)
+            robust_text = f"{robust_ms:9.2f} {robust_ms / their_ms:7.3f}"
+        note = "" if threaded or not threads else "  (default threads)"
         print(f"{name:34} {our_ms:9.2f} {their_ms:9.2f} {our_ms / their_ms:7.3f}  "
-              f"{record.method:9} {our_error:11.4g} {their_error:11.4g}")
+              f"{record.method:9} {robust_text} {our_error:11.4g} {their_error:11.4g}{note}")
 
 
 if __name__ == "__main__":

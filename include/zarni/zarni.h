@@ -39,8 +39,10 @@ enum class Method : std::int32_t {
     // plug-in's edge rules: 0 first and 0.5 last for more than one band; no differentiator) and
     // its taps are level (Outcome); where they are not, the robust exchange too, and the better
     // taps are kept: taps over a failure, level over not level, then the smaller largest
-    // weighted error on the continuum. A design the record cannot hold goes to the robust
-    // exchange alone. Taps that are no design (all 0, not numbers, or a weighted error above 10
+    // weighted error on the continuum. A run whose |delta| falls below its largest so far in 10
+    // iterations will not level: the robust exchange takes over there, and the plug-in's
+    // exchange runs on to its end only where the robust taps are not level either. A design the
+    // record cannot hold goes to the robust exchange alone. Taps that are no design (all 0, not numbers, or a weighted error above 10
     // times that of taps that are all 0) are never returned: kFailed, or DesignError where the
     // bands are met far below round-off at this length.
     kAuto = 0,
@@ -146,8 +148,8 @@ struct FilterDesign {
 
 // What the taps achieve in one band, measured on a grid 16 times finer than the design grid.
 struct BandReport {
-    double lower = 0.0;  // the band as the design grid covers it, in the unit of sampleRate
-    double upper = 0.0;
+    double lower = 0.0;    // the band as the design grid covers it, in the unit of sampleRate,
+    double upper = 0.0;    // never outside the band (one edge where the grid keeps one point)
     double desired = 0.0;  // a varying value: at worstFrequency
     double weight = 0.0;
     bool passBand = false;              // desired value other than 0 (somewhere in the band)

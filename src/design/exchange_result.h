@@ -28,7 +28,8 @@ struct ExchangeResult {
     ExchangeOutcome outcome = ExchangeOutcome::kFailed;
     const char* text = "";                         // the status text shown, a string literal
     DesignMethod path = DesignMethod::kSpecified;  // the exchange that designed the taps
-    bool fellBack = false;  // the robust exchange ran after the specified one failed
+    bool fellBack = false;   // the robust exchange ran after the specified one failed
+    bool abandoned = false;  // the caller's IterationWatch ended the run; no taps designed
 };
 
 }  // namespace zarni::design

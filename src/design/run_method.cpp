@@ -101,7 +101,11 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
         }
         failure = f.text();
     }
-    if (failure == nullptr && !MayBeBad(first)) {
+    // "Error!": the dialog's exchange ran out of its bounds of memory or work; the robust
+    // exchange, whose bounds are its own, may still design the taps.
+    const bool exhausted = failure == nullptr && !first.designed &&
+                           std::strcmp(first.text, kOtherFailureText) == 0;
+    if (failure == nullptr && !exhausted && !MayBeBad(first)) {
         return first;
     }
 
@@ -110,7 +114,7 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
     // The taps of both exchanges are measured alike, on the continuum of the user's bands.
     Certificate firstMeasure;
     TapsMerit firstMerit;
-    if (failure == nullptr) {
+    if (failure == nullptr && !exhausted) {
         firstMeasure = CertifyTaps(impulseResponse.first(order), design, first.deviation);
         firstMerit = {true, false, firstMeasure.largestError};
     }
@@ -138,6 +142,11 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
     if (failure != nullptr) {
         reporter.ReportFailure(failure);
         throw DesignFailure(failure);
+    }
+    if (exhausted) {
+        first.fellBack = true;
+        reporter.ReportFailure(kOtherFailureText);
+        return first;
     }
     if (!TapsUsable(impulseResponse.first(order), firstMeasure)) {
         FailUnusable(reporter);

@@ -13,8 +13,9 @@ namespace zarni::design {
 //
 // kSpecified: RunExchange alone. kRobust: RunRobustExchange alone, its level kept only where its
 // certificate passes ("Results may be bad." otherwise). kAuto: RunExchange first; only where the
-// exchange itself fails (a failure of the grid, the amplitude, the error or the extremal search)
-// or ends "Results may be bad." does the robust exchange run, and the better taps are kept
+// exchange itself fails (a failure of the grid, the amplitude, the error or the extremal search),
+// ends "Error!" above its bounds of memory or work (the robust exchange has its own) or ends
+// "Results may be bad." does the robust exchange run, and the better taps are kept
 // (BetterTaps: taps over a failure, level and certified over not, then the smaller weighted error
 // on the continuum of the user's bands), with their own outcome and text. Taps that are no design
 // (TapsUsable) are not kept: the run fails with "No usable taps". A stop ends either exchange with

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/length_estimate.h"
+#include "analysis/round_off_length.h"
 #include "design/robust/taps_choice.h"
 #include "design/threads/design_threads.h"
 #include "library/band_reports.h"
@@ -28,28 +28,17 @@ Method PathOf(const design::ExchangeResult& exchange) {
 // Deviations below this share of the zero filter's error are round-off: the exchange met the
 // bands beyond what a double holds.
 constexpr double kRoundOffShare = 1e-13;
-// The deviation "about how many taps" aims at in the refusal of an over-specified design.
-constexpr double kRoundOffDeviation = 1e-12;
-
-// "about 373 taps meet the bands to 1e-12", or empty where the estimate does not apply.
+// "; about 373 taps meet them to 1e-12", or empty where the estimate does not apply.
 std::string LengthAtRoundOff(const FilterDesign& design) {
     if (design.type == FilterType::kDifferentiator || design.bands.size() > design::kMaxBands ||
         BandsVary(design)) {
         return {};
     }
-    const double rippleDb =
-        20.0 * std::log10((1.0 + kRoundOffDeviation) / (1.0 - kRoundOffDeviation));
-    const double attenuationDb = -20.0 * std::log10(kRoundOffDeviation);
-    std::vector<double> figures;
-    for (const Band& band : design.bands) {
-        figures.push_back(band.desired.constant() != 0.0 ? rippleDb : attenuationDb);
-    }
-    const std::optional<analysis::LengthEstimate> estimate =
-        analysis::EstimateLength(RecordFor(design), figures);
-    if (!estimate || estimate->length >= design.taps) {
+    const std::optional<std::int32_t> length = analysis::RoundOffLength(RecordFor(design));
+    if (!length || *length >= design.taps) {
         return {};
     }
-    return "; about " + std::to_string(estimate->length) + " taps meet them to 1e-12";
+    return "; about " + std::to_string(*length) + " taps meet them to 1e-12";
 }
 
 // Taps that are no design never leave the library: the bands met below round-off are refused as a
@@ -91,6 +80,26 @@ EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, dou
     return result;
 }
 
+// Abandons a run of the specified exchange whose |delta| has fallen below its largest so far in
+// kFalls iterations: the exchange raises |delta| at each iteration while it works, and of the
+// runs that fell and yet ended level none fell more than 6 times.
+class FallingDeviation final : public design::IterationWatch {
+  public:
+    bool Abandon(std::int32_t, double deviation) override {
+        if (deviation < largest_) {
+            ++falls_;
+        } else {
+            largest_ = deviation;
+        }
+        return falls_ >= kFalls;
+    }
+
+  private:
+    static constexpr std::int32_t kFalls = 10;
+    double largest_ = 0.0;  // |delta| so far, >= 0
+    std::int32_t falls_ = 0;
+};
+
 // The caller's thread count, where it names one, for the engine while one design runs; the
 // engine lock keeps it the only design.
 class DesignThreadCount {
@@ -126,9 +135,15 @@ EngineDesign DesignChecked(const FilterDesign& design, CurveCalls& calls) {
     } else if (design.method == Method::kRobust || !settings) {
         chosen = RunRobust(general);
     } else {
-        chosen = RunSpecified(*settings, design.maxIterations, general);
+        FallingDeviation watch;
+        chosen = RunSpecified(*settings, design.maxIterations, general, &watch);
         if (chosen.outcome != Outcome::kLevel) {
             ExchangeRun robustRun = RunRobust(general);
+            // Level robust taps win over taps that are not level: an abandoned run ends only
+            // where they are not.
+            if (chosen.exchange.abandoned && robustRun.outcome != Outcome::kLevel) {
+                chosen = RunSpecified(*settings, design.maxIterations, general);
+            }
             if (KeepRobust(robustRun, chosen)) {
                 chosen = std::move(robustRun);
                 fellBack = true;

@@ -51,12 +51,12 @@ design::TapsMerit MeritOf(const ExchangeRun& run) {
 }  // namespace
 
 ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterations,
-                         const design::GeneralDesign& general) {
+                         const design::GeneralDesign& general, design::IterationWatch* watch) {
     ExchangeRun run;
     run.taps.assign(static_cast<std::size_t>(settings.order), 0.0);
     design::SilentReporter reporter;
     try {
-        run.exchange = design::RunExchange(run.taps, settings, reporter, maxIterations);
+        run.exchange = design::RunExchange(run.taps, settings, reporter, maxIterations, watch);
     } catch (const design::DesignFailure& failure) {
         run.exchange = design::ExchangeResult{};
         run.exchange.text = failure.text();

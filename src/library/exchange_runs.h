@@ -8,6 +8,7 @@
 #include "design/exchange_result.h"
 #include "design/general_design.h"
 #include "design/robust/certificate.h"
+#include "design/specified/iteration_watch.h"
 #include "zarni/zarni.h"
 
 namespace zarni::library {
@@ -24,10 +25,11 @@ struct ExchangeRun {
 
 // The plug-in's exchange on the run's copy of settings, ended after maxIterations (at most the
 // exchange's own 50). Its level counts only where its taps measure level on the continuum of the
-// user's bands (the certificate): else kBroken, "Results may be bad.". The caller holds the
-// engine's lock.
+// user's bands (the certificate): else kBroken, "Results may be bad.". A watch may abandon the
+// run (kFailed, no taps; the exchange result says so). The caller holds the engine's lock.
 ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterations,
-                         const design::GeneralDesign& general);
+                         const design::GeneralDesign& general,
+                         design::IterationWatch* watch = nullptr);
 
 // The robust exchange, its taps checked by their certificate: a level design whose taps do not
 // pass it ends kBroken, "Results may be bad.". The caller holds the engine's lock.

@@ -85,19 +85,33 @@ std::vector<double> TapByTap(int order, const std::vector<double>& a, bool symme
     return h;
 }
 
-// Signed zeros among the samples, every case and length: the same bits as tap by tap.
+// Signed zeros among the samples, every case and length: the same bits as tap by tap, also where
+// odd lengths share their terms along chains of distances (scratch of just the room for one
+// block, room for many, on several threads).
 TEST(SampleImpulseResponseTest, SameBitsAsTapByTap) {
+    DesignThreads pool(4);
+    std::vector<int> lengths;
+    for (int n = 1; n <= 70; ++n) {
+        lengths.push_back(n);
+    }
+    lengths.insert(lengths.end(), {255, 256, 1023});
     for (const bool symmetric : {true, false}) {
-        for (int n = 1; n <= 70; ++n) {
+        for (const int n : lengths) {
             std::vector<double> a(n / 2 + 1);
             for (std::size_t k = 0; k < a.size(); ++k) {
                 a[k] = k % 5 == 3 ? (k % 2 == 0 ? 0.0 : -0.0) : std::cos(0.9 * k + n);
             }
-            std::vector<double> h(n);
-            SampleImpulseResponse(n, a, symmetric, h);
             const std::vector<double> expected = TapByTap(n, a, symmetric);
-            EXPECT_EQ(std::memcmp(h.data(), expected.data(), h.size() * sizeof(double)), 0)
-                << n << " " << symmetric;
+            const std::size_t room = static_cast<std::size_t>((n - 1) / 2);
+            for (const std::size_t scratch : {std::size_t{0}, room, 40 * room + 3}) {
+                for (DesignThreads* threads : {static_cast<DesignThreads*>(nullptr), &pool}) {
+                    std::vector<double> h(n);
+                    std::vector<double> terms(scratch);
+                    SampleImpulseResponse(n, a, symmetric, h, threads, terms);
+                    EXPECT_EQ(std::memcmp(h.data(), expected.data(), h.size() * sizeof(double)), 0)
+                        << n << " " << symmetric << " scratch " << scratch;
+                }
+            }
         }
     }
     std::vector<double> zeros(3, 0.0);

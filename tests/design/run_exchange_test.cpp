@@ -177,6 +177,57 @@ TEST(RunExchangeTest, StopRequest) {
     EXPECT_EQ(RunExample(s).calls, Finished(50, "Results may be bad."));
 }
 
+// Sees each iteration's |delta| and abandons at `abandonAt` (never when negative).
+class CountingWatch final : public IterationWatch {
+  public:
+    explicit CountingWatch(std::int32_t abandonAt) : abandonAt_(abandonAt) {}
+    bool Abandon(std::int32_t iteration, double deviation) override {
+        iterations.push_back(iteration);
+        deviations.push_back(deviation);
+        return iteration == abandonAt_;
+    }
+    std::vector<std::int32_t> iterations;
+    std::vector<double> deviations;
+
+  private:
+    std::int32_t abandonAt_;
+};
+
+// A watch sees every iteration that did not end level, in order, and changes nothing unless it
+// abandons; an abandoned run ends at once, its taps untouched and no status shown.
+TEST(RunExchangeTest, IterationWatch) {
+    for (const char* name : {"Hilbert 255 taps iteration limit", "default 44100 Hz"}) {
+        const DesignSettings& s = testing::Example(name);
+        const DesignOutcome plain = RunExample(s);
+        DesignSettings copy = s;
+        std::vector<double> taps(static_cast<std::size_t>(s.order), kNaN);
+        testing::RecordingReporter reporter;
+        CountingWatch watching(-1);
+        const ExchangeResult watched = RunExchange(taps, copy, reporter, kMaxIterations, &watching);
+        EXPECT_EQ(reporter.calls, plain.calls) << name;
+        EXPECT_TRUE(SameBits(taps, plain.taps)) << name;
+        EXPECT_FALSE(watched.abandoned);
+        const int shown = CountedIterations(plain.calls);
+        ASSERT_EQ(static_cast<int>(watching.iterations.size()), shown) << name;
+        for (int k = 0; k < shown; ++k) {
+            EXPECT_EQ(watching.iterations[static_cast<std::size_t>(k)], k);
+            EXPECT_GT(watching.deviations[static_cast<std::size_t>(k)], 0.0);
+        }
+    }
+    const DesignSettings& s = testing::Example("Hilbert 255 taps iteration limit");
+    DesignSettings copy = s;
+    std::vector<double> taps(255, kNaN);
+    testing::RecordingReporter reporter;
+    CountingWatch abandoning(2);
+    const ExchangeResult abandoned = RunExchange(taps, copy, reporter, kMaxIterations, &abandoning);
+    EXPECT_TRUE(abandoned.abandoned);
+    EXPECT_FALSE(abandoned.designed);
+    EXPECT_EQ(abandoned.iterations, 3);
+    EXPECT_EQ(abandoned.deviation, abandoning.deviations.back());
+    EXPECT_EQ(reporter.calls, Calls({"progress:0", "progress:1", "progress:2"}));
+    EXPECT_TRUE(std::all_of(taps.begin(), taps.end(), [](double t) { return std::isnan(t); }));
+}
+
 TEST(RunExchangeTest, WorkspaceLeavesNothingToTheNextDesign) {
     const auto examples = testing::DesignExamples();
     const DesignOutcome first = RunExample(examples.front().settings);

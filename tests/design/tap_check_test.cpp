@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
+#include "design/numerics/error_path.h"
 #include "design/numerics/tap_amplitude.h"
 
 namespace zarni::design {
@@ -60,10 +62,21 @@ TEST(TapAmplitudeTest, SeriesOfEveryCaseMatchesTheDirectSum) {
             EXPECT_NEAR(static_cast<double>(q * reduced), static_cast<double>(direct), 1e-13)
                 << row.length << (row.symmetric ? " symmetric" : " antisymmetric") << " f " << f;
         }
-        amplitude.ReducedBlock(xs.data(), blocked.data(), xs.size());
-        for (std::size_t j = 0; j < xs.size(); ++j) {
-            EXPECT_EQ(blocked[j], amplitude.Reduced(xs[j])) << row.length << " point " << j;
+        // Every instruction path gives the bits of the one-point recurrence.
+        for (const ErrorPath path :
+             {ErrorPath::kScalar, ErrorPath::kSse2, ErrorPath::kAvx2, ErrorPath::kAvx512}) {
+            if (!ErrorPathSupported(path)) {
+                continue;
+            }
+            ForceErrorPath(path);
+            amplitude.ReducedBlock(xs.data(), blocked.data(), xs.size());
+            for (std::size_t j = 0; j < xs.size(); ++j) {
+                const double one = amplitude.Reduced(xs[j]);
+                EXPECT_EQ(std::memcmp(&blocked[j], &one, sizeof one), 0)
+                    << row.length << " point " << j << " path " << static_cast<int>(path);
+            }
         }
+        UnforceErrorPath();
     }
 }
 

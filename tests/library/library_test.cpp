@@ -291,6 +291,36 @@ TEST(Library, AutoGivesRobustTapsOverAFailureWithout) {
     EXPECT_LT(result.largestWeightedError, 1e-6);
 }
 
+// Designs the specified exchange will not level (|delta| falls again and again) go to the robust
+// exchange before the specified one has spent its 50 iterations: the taps, outcome and
+// iterations of the robust exchange alone.
+TEST(Library, AutoHandsOverWhenTheSpecifiedExchangeWillNotLevel) {
+    FilterDesign hilbert;
+    hilbert.taps = 255;
+    hilbert.type = FilterType::kHilbert;
+    hilbert.bands = {{0, 0.02, 0, 1}, {0.05, 0.45, 1, 1}, {0.48, 0.5, 0, 1}};
+    FilterDesign bandPass = LowPass(63, 0, 0);
+    bandPass.sampleRate = 22050;
+    bandPass.bands = {{0, 1740, 0, 1}, {2000, 5000, 1, 1}, {5260, 11025, 0, 1}};
+    for (const FilterDesign& d : {hilbert, bandPass}) {
+        FilterDesign specified = d;
+        specified.method = Method::kSpecified;
+        // After its 50 iterations: not level, or taps that are no design at all.
+        const Outcome alone50 = Design(specified).outcome;
+        ASSERT_TRUE(alone50 == Outcome::kIterationLimit || alone50 == Outcome::kFailed) << d.taps;
+        FilterDesign robust = d;
+        robust.method = Method::kRobust;
+        const DesignResult alone = Design(robust);
+        ASSERT_EQ(alone.outcome, Outcome::kLevel) << d.taps;
+        const DesignResult result = Design(d);
+        EXPECT_EQ(result.path, Method::kRobust) << d.taps;
+        EXPECT_TRUE(result.fellBack);
+        EXPECT_EQ(result.outcome, Outcome::kLevel);
+        EXPECT_EQ(result.iterations, alone.iterations);
+        EXPECT_TRUE(SameBits(result.taps, alone.taps)) << d.taps;
+    }
+}
+
 // max |W (D - A)| of taps in the engine's sign on 64 points per design grid step of every band as
 // the user gave it (its forced zeros included), summed directly in long double.
 double ContinuumError(const std::vector<double>& taps, const FilterDesign& d) {

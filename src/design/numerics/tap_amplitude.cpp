@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "design/numerics/clenshaw_kernel.h"
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos.h"
 
@@ -57,6 +58,7 @@ double TapAmplitude::Reduced(double x) const {
 }
 
 void TapAmplitude::ReducedBlock(const double* x, double* out, std::size_t count) const {
+    static_assert(kBlock == kClenshawPoints);
     double point[kBlock] = {};
     double next[kBlock] = {};
     double after[kBlock] = {};
@@ -70,14 +72,7 @@ void TapAmplitude::ReducedBlock(const double* x, double* out, std::size_t count)
         }
         return;
     }
-    for (std::size_t k = terms - 1; k >= 1; --k) {
-        const double a = series_[k];
-        for (std::size_t j = 0; j < kBlock; ++j) {
-            const double b = a + 2.0 * point[j] * next[j] - after[j];
-            after[j] = next[j];
-            next[j] = b;
-        }
-    }
+    SelectedClenshawKernel()(series_.data(), terms, point, next, after);
     for (std::size_t j = 0; j < count; ++j) {
         const double p1 = firstKind_ ? point[j] : 2.0 * point[j] + firstStep_;
         out[j] = series_[0] + next[j] * p1 - after[j];

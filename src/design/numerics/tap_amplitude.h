@@ -19,7 +19,7 @@ class TapAmplitude {
 
     // Points evaluated side by side: their recurrences are independent, so the block hides the
     // latency of each one without changing a bit.
-    static constexpr std::size_t kBlock = 8;
+    static constexpr std::size_t kBlock = 16;
 
     // P(x) by Clenshaw's recurrence, in decreasing order of the terms.
     double Reduced(double x) const;

@@ -49,13 +49,6 @@ struct Measure {
     std::int32_t peakCount;
 };
 
-double ErrorAt(const Measure& m, std::int32_t band, double f) {
-    double a = 0.0;
-    m.amplitude->Evaluate(&f, &a, 1);
-    const BandValues v = BandValuesAt(*m.design, static_cast<std::size_t>(band), f);
-    return (v.desired - a) * v.weight;
-}
-
 bool SampleBlock(void* context, std::int32_t block) {
     const auto& m = *static_cast<const Measure*>(context);
     const std::int32_t begin = block * kBlockPoints;
@@ -74,46 +67,118 @@ bool SampleBlock(void* context, std::int32_t block) {
     return true;
 }
 
+// The golden-section search of one peak between its evaluations.
+struct Search {
+    double sign;  // of the peak's error: +1 or -1
+    double low;
+    double high;
+    double x1;
+    double x2;
+    double e1;
+    double e2;
+    bool active;  // a bracket to search, and no error that is not a number met yet
+    bool lower;   // the point evaluated next is x1 (else x2)
+};
+
+// e[j], the weighted error at f[j] in band bands[j], for j < count <= TapAmplitude::kBlock: the
+// points side by side in one amplitude evaluation, each with the bits it has alone.
+void ErrorsAt(const Measure& m, const std::int32_t* bands, const double* f, double* e,
+              std::size_t count) {
+    double a[TapAmplitude::kBlock];
+    m.amplitude->Evaluate(f, a, count);
+    for (std::size_t j = 0; j < count; ++j) {
+        const BandValues v = BandValuesAt(*m.design, static_cast<std::size_t>(bands[j]), f[j]);
+        e[j] = (v.desired - a[j]) * v.weight;
+    }
+}
+
 // The largest signed error of the peak's sign within its bracket, the sample itself included.
+// Up to TapAmplitude::kBlock peaks are searched in step, their points of each step evaluated
+// side by side; each peak takes the steps it takes alone.
 bool RefineBlock(void* context, std::int32_t block) {
     const auto& m = *static_cast<const Measure*>(context);
+    constexpr auto kGroup = static_cast<std::int32_t>(TapAmplitude::kBlock);
     const std::int32_t begin = block * kBlockPeaks;
     const std::int32_t end = std::min(m.peakCount - begin, kBlockPeaks) + begin;
-    for (std::int32_t p = begin; p < end; ++p) {
-        ErrorPeak& peak = m.peaks[p];
-        const double sign = peak.error > 0.0 ? 1.0 : -1.0;
-        double low = m.bracketLow[p];
-        double high = m.bracketHigh[p];
-        if (!(low < high)) {
-            continue;
-        }
-        const auto keep = [&](double f, double e) {
-            if (sign * e > sign * peak.error || e != e) {
-                peak.frequency = f;
-                peak.error = e;
+    for (std::int32_t first = begin; first < end; first += kGroup) {
+        const std::int32_t size = std::min(kGroup, end - first);
+        ErrorPeak* peaks = m.peaks + first;
+        Search search[TapAmplitude::kBlock];
+        std::int32_t slot[TapAmplitude::kBlock];  // the peak of each point evaluated
+        std::int32_t bands[TapAmplitude::kBlock];
+        double f[TapAmplitude::kBlock];
+        double e[TapAmplitude::kBlock];
+        const auto keep = [&](std::int32_t p, double x, double error) {
+            ErrorPeak& peak = peaks[p];
+            if (search[p].sign * error > search[p].sign * peak.error || error != error) {
+                peak.frequency = x;
+                peak.error = error;
             }
         };
-        double x1 = high - kGoldenStep * (high - low);
-        double x2 = low + kGoldenStep * (high - low);
-        double e1 = ErrorAt(m, peak.band, x1);
-        double e2 = ErrorAt(m, peak.band, x2);
-        keep(x1, e1);
-        keep(x2, e2);
-        for (std::int32_t k = 0; k < kRefineSteps && peak.error == peak.error; ++k) {
-            if (sign * e1 < sign * e2) {
-                low = x1;
-                x1 = x2;
-                e1 = e2;
-                x2 = low + kGoldenStep * (high - low);
-                e2 = ErrorAt(m, peak.band, x2);
-                keep(x2, e2);
-            } else {
-                high = x2;
-                x2 = x1;
-                e2 = e1;
-                x1 = high - kGoldenStep * (high - low);
-                e1 = ErrorAt(m, peak.band, x1);
-                keep(x1, e1);
+        // Evaluates the points gathered in f, and returns how many there were.
+        const auto evaluate = [&](std::int32_t points) {
+            ErrorsAt(m, bands, f, e, static_cast<std::size_t>(points));
+            return points;
+        };
+        std::int32_t points = 0;
+        for (std::int32_t p = 0; p < size; ++p) {
+            Search& s = search[p];
+            s.sign = peaks[p].error > 0.0 ? 1.0 : -1.0;
+            s.low = m.bracketLow[first + p];
+            s.high = m.bracketHigh[first + p];
+            s.active = s.low < s.high;
+            if (s.active) {
+                s.x1 = s.high - kGoldenStep * (s.high - s.low);
+                s.x2 = s.low + kGoldenStep * (s.high - s.low);
+                slot[points] = p;
+                bands[points] = peaks[p].band;
+                f[points++] = s.x1;
+            }
+        }
+        evaluate(points);
+        for (std::int32_t j = 0; j < points; ++j) {
+            search[slot[j]].e1 = e[j];
+            f[j] = search[slot[j]].x2;
+        }
+        evaluate(points);
+        for (std::int32_t j = 0; j < points; ++j) {
+            const std::int32_t p = slot[j];
+            search[p].e2 = e[j];
+            keep(p, search[p].x1, search[p].e1);
+            keep(p, search[p].x2, search[p].e2);
+        }
+        for (std::int32_t k = 0; k < kRefineSteps; ++k) {
+            points = 0;
+            for (std::int32_t p = 0; p < size; ++p) {
+                Search& s = search[p];
+                s.active = s.active && peaks[p].error == peaks[p].error;
+                if (!s.active) {
+                    continue;
+                }
+                s.lower = !(s.sign * s.e1 < s.sign * s.e2);
+                if (!s.lower) {
+                    s.low = s.x1;
+                    s.x1 = s.x2;
+                    s.e1 = s.e2;
+                    s.x2 = s.low + kGoldenStep * (s.high - s.low);
+                } else {
+                    s.high = s.x2;
+                    s.x2 = s.x1;
+                    s.e2 = s.e1;
+                    s.x1 = s.high - kGoldenStep * (s.high - s.low);
+                }
+                slot[points] = p;
+                bands[points] = peaks[p].band;
+                f[points++] = s.lower ? s.x1 : s.x2;
+            }
+            if (points == 0) {
+                break;
+            }
+            evaluate(points);
+            for (std::int32_t j = 0; j < points; ++j) {
+                Search& s = search[slot[j]];
+                (s.lower ? s.e1 : s.e2) = e[j];
+                keep(slot[j], f[j], e[j]);
             }
         }
     }

@@ -95,7 +95,8 @@ class WorkAboveBound final : public std::exception {
 };
 
 ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
-                        DesignSettings& run, DesignReporter& reporter, std::int32_t maxIterations) {
+                        DesignSettings& run, DesignReporter& reporter, std::int32_t maxIterations,
+                        IterationWatch* watch) {
     const DesignCase design = DeriveCase(run);
     if (!BandValuesValid(run)) {
         throw DesignFailure(kInvalidEntryText);
@@ -133,6 +134,13 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
             break;
         }
         ShowIteration(reporter, k);
+        if (watch != nullptr && watch->Abandon(k, std::fabs(workspace.deviation))) {
+            ExchangeResult abandoned;
+            abandoned.deviation = std::fabs(workspace.deviation);
+            abandoned.iterations = k + 1;
+            abandoned.abandoned = true;
+            return abandoned;
+        }
         if (stopRequested.load(std::memory_order_relaxed)) {
             break;
         }
@@ -148,7 +156,9 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
     if (impulseResponse.size() < static_cast<std::size_t>(order)) {
         throw std::bad_alloc();
     }
-    SampleImpulseResponse(order, workspace.tapSample, design.symmetric, impulseResponse, &threads);
+    // The grid's error is free until the tap check writes it.
+    SampleImpulseResponse(order, workspace.tapSample, design.symmetric, impulseResponse, &threads,
+                          workspace.gridError);
 
     ExchangeResult result;
     result.designed = true;
@@ -190,11 +200,12 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
 }  // namespace
 
 ExchangeResult RunExchange(std::span<double> impulseResponse, DesignSettings& run,
-                           DesignReporter& reporter, std::int32_t maxIterations) {
+                           DesignReporter& reporter, std::int32_t maxIterations,
+                           IterationWatch* watch) {
     stopRequested.store(false, std::memory_order_relaxed);
     try {
         return Exchange(DesignWorkspace(), impulseResponse, run, reporter,
-                        std::clamp(maxIterations, std::int32_t{1}, kMaxIterations));
+                        std::clamp(maxIterations, std::int32_t{1}, kMaxIterations), watch);
     } catch (const DesignFailure& failure) {
         reporter.ReportFailure(failure.text());
         throw;

@@ -6,6 +6,7 @@
 #include "design/design_reporter.h"
 #include "design/design_settings.h"
 #include "design/exchange_result.h"
+#include "design/specified/iteration_watch.h"
 
 namespace zarni::design {
 
@@ -24,8 +25,10 @@ inline constexpr std::int32_t kMaxIterations = 50;
 // above kMaxIterationDivisions, an exhausted resource, an impulse response shorter than N) is
 // reported as "Error!" and the call returns normally, leaving the impulse response as it was, with
 // a result whose taps were not designed. maxIterations (1 to kMaxIterations) lowers the limit
-// for callers beyond the dialog.
+// for callers beyond the dialog. A watch that abandons the run ends it at once: the result is
+// abandoned, its taps not designed, no status shown.
 ExchangeResult RunExchange(std::span<double> impulseResponse, DesignSettings& run,
-                           DesignReporter& reporter, std::int32_t maxIterations = kMaxIterations);
+                           DesignReporter& reporter, std::int32_t maxIterations = kMaxIterations,
+                           IterationWatch* watch = nullptr);
 
 }  // namespace zarni::design
