@@ -28,5 +28,6 @@ inline constexpr std::int32_t kWeightFields[5] = {6025, 6026, 6027, 6028, 6036};
 inline constexpr char kFinishedText[] = "OK..";
 inline constexpr char kMayBeBadText[] = "Results may be bad.";
 inline constexpr char kStoppedText[] = "Stopped..";
+inline constexpr char kNoUsableTapsText[] = "No usable taps";
 
 }  // namespace zarni::host

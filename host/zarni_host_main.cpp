@@ -9,6 +9,7 @@
 #include "analysis/length_search.h"
 #include "analysis/report_text.h"
 #include "analysis/ripple_report.h"
+#include "analysis/round_off_length.h"
 #include "command_line.h"
 #include "curve_design.h"
 #include "design/coefficient_file.h"
@@ -165,6 +166,18 @@ int main(int argc, char** argv) {
     // What a finished design achieved; without a design, what the loaded coefficients achieve.
     const bool finished = options.design && Finished(outcome.exit);
     const std::optional<StateDesign> design = ReadDesign(*host, *instance);
+    // Where the exchanges fall below round-off, the length that meets the bands to round-off.
+    if (options.design && design &&
+        driver::Text(dialog, zarni::host::kStatusText) == zarni::host::kNoUsableTapsText) {
+        const std::optional<std::int32_t> length =
+            zarni::analysis::RoundOffLength(design->settings);
+        if (length && *length < design->settings.order) {
+            std::fprintf(stderr,
+                         "zarni-host: about %d taps meet these bands to 1e-12: try --order %d, or "
+                         "--order auto with --ripple\n",
+                         static_cast<int>(*length), static_cast<int>(*length));
+        }
+    }
     // The taps of a stopped run are no design: no file is written from them unless asked for.
     const bool withhold = outcome.stopped && !options.keepStopped;
     if (withhold && (options.writeFile || options.plotFile || options.responseFile ||

@@ -148,8 +148,8 @@ struct FilterDesign {
 
 // What the taps achieve in one band, measured on a grid 16 times finer than the design grid.
 struct BandReport {
-    double lower = 0.0;  // the band as the design grid covers it, in the unit of sampleRate
-    double upper = 0.0;
+    double lower = 0.0;    // the band as the design grid covers it, in the unit of sampleRate,
+    double upper = 0.0;    // never outside the band (one edge where the grid keeps one point)
     double desired = 0.0;  // a varying value: at worstFrequency
     double weight = 0.0;
     bool passBand = false;              // desired value other than 0 (somewhere in the band)

@@ -54,7 +54,8 @@ struct RippleReport {
 // is that of the design's symmetry; D(f) and W(f) are those of the band form and its curves
 // (design::BandValuesAt); the weighted error is W(f) (D(f) - A(f)). The first band starts no lower
 // than one grid step above 0 for an antisymmetric design, and the last ends one step below 0.5 for
-// an odd antisymmetric one, as the design grid covers them. Empty, with the reason in refusal when
+// an odd antisymmetric one, as the design grid covers them; a band narrower than that move is
+// measured at the one edge it keeps, never outside itself. Empty, with the reason in refusal when
 // given, for designs no exchange could have made: no taps, a tap that is not finite, an order other
 // than the tap count, no band, a density below 1, bands outside 0 to 0.5, in reverse order or
 // overlapping, non-finite desired values or weights, an antisymmetric design of one tap,

@@ -17,6 +17,8 @@ GeneralDesign GeneralFromSettings(const DesignSettings& settings) {
     }
     design.gridDensity = settings.gridDensity;
     design.maxIterations = kSettingsMaxIterations;
+    // The dialog's designs keep the optimum of their grid, and with it their bits.
+    design.continuous = false;
     return design;
 }
 

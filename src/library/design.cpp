@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/length_estimate.h"
+#include "analysis/round_off_length.h"
 #include "design/robust/taps_choice.h"
 #include "design/specified/run_exchange.h"
 #include "design/threads/design_threads.h"
@@ -30,28 +30,17 @@ Method PathOf(const design::ExchangeResult& exchange) {
 // Deviations below this share of the zero filter's error are round-off: the exchange met the
 // bands beyond what a double holds.
 constexpr double kRoundOffShare = 1e-13;
-// The deviation "about how many taps" aims at in the refusal of an over-specified design.
-constexpr double kRoundOffDeviation = 1e-12;
-
-// "about 373 taps meet the bands to 1e-12", or empty where the estimate does not apply.
+// "; about 373 taps meet them to 1e-12", or empty where the estimate does not apply.
 std::string LengthAtRoundOff(const FilterDesign& design) {
     if (design.type == FilterType::kDifferentiator || design.bands.size() > design::kMaxBands ||
         BandsVary(design)) {
         return {};
     }
-    const double rippleDb =
-        20.0 * std::log10((1.0 + kRoundOffDeviation) / (1.0 - kRoundOffDeviation));
-    const double attenuationDb = -20.0 * std::log10(kRoundOffDeviation);
-    std::vector<double> figures;
-    for (const Band& band : design.bands) {
-        figures.push_back(band.desired.constant() != 0.0 ? rippleDb : attenuationDb);
-    }
-    const std::optional<analysis::LengthEstimate> estimate =
-        analysis::EstimateLength(RecordFor(design), figures);
-    if (!estimate || estimate->length >= design.taps) {
+    const std::optional<std::int32_t> length = analysis::RoundOffLength(RecordFor(design));
+    if (!length || *length >= design.taps) {
         return {};
     }
-    return "; about " + std::to_string(estimate->length) + " taps meet them to 1e-12";
+    return "; about " + std::to_string(*length) + " taps meet them to 1e-12";
 }
 
 // Taps that are no design never leave the library: the bands met below round-off are refused as a

@@ -97,10 +97,8 @@ void ExpectCertified(const GeneralDesign& design, const std::string& name) {
                           << " level " << c.level << " alternations " << c.alternations;
 }
 
-// The continuous optimum lies between the optimum of the dialog's grid, which holds fewer
-// conditions, and the largest error on the continuum of the dialog's taps, which are one filter
-// among all; its own largest error on the continuum is its level.
-TEST(RobustExchangeTest, DesignsOfTheDialogReachTheContinuousOptimum) {
+// The dialog's designs keep the optimum of their grid: the deviation of the dialog's exchange.
+TEST(RobustExchangeTest, DesignsOfTheDialogKeepTheirDeviation) {
     for (const testing::DesignExample& example : testing::DesignExamples()) {
         const testing::DesignOutcome specified = testing::RunExample(example.settings);
         if (specified.result.outcome != ExchangeOutcome::kLevel) {
@@ -108,6 +106,25 @@ TEST(RobustExchangeTest, DesignsOfTheDialogReachTheContinuousOptimum) {
         }
         SCOPED_TRACE(example.name);
         const GeneralDesign design = GeneralFromSettings(example.settings);
+        ExpectCertified(design, example.name);
+        const Designed d = Design(design);
+        EXPECT_NEAR(d.result.deviation, specified.result.deviation,
+                    kSameDeviation * specified.result.deviation);
+    }
+}
+
+// Asked for the continuum, the optimum lies between the optimum of the dialog's grid, which holds
+// fewer conditions, and the largest error on the continuum of the dialog's taps, which are one
+// filter among all; its own largest error on the continuum is its level.
+TEST(RobustExchangeTest, DesignsOfTheDialogReachTheContinuousOptimum) {
+    for (const testing::DesignExample& example : testing::DesignExamples()) {
+        const testing::DesignOutcome specified = testing::RunExample(example.settings);
+        if (specified.result.outcome != ExchangeOutcome::kLevel) {
+            continue;
+        }
+        SCOPED_TRACE(example.name);
+        GeneralDesign design = GeneralFromSettings(example.settings);
+        design.continuous = true;
         ExpectCertified(design, example.name);
         const Designed d = Design(design);
         const double optimum = d.result.deviation;

@@ -235,18 +235,35 @@ DesignSettings SettingsOf(const Bytes& s) {
     return settings;
 }
 
-// The method a design run of the module uses: what the host answers on the design channel, the
-// automatic choice from a host that does not know it.
-zarni::design::DesignMethod MethodOf(const Host& host) {
-    return host.knowsDesignChannel
+// The method a design run of the module uses: what the host answers on the design channel the
+// instance was opened for, the automatic choice from a host that does not know it or never
+// opened it.
+zarni::design::DesignMethod MethodOf(const Host& host, bool opened) {
+    return opened && host.knowsDesignChannel
                ? static_cast<zarni::design::DesignMethod>(host.designMethod.load())
                : zarni::design::DesignMethod::kAuto;
 }
 
+// A host that never opened the design channel is owed the interface's requests alone.
+void RequireInterfaceCodesOnly(const Host& host) {
+    for (const zarni::host::Request& request : host.Log()) {
+        if (request.code == zarni::host::kCodeDesignMethod ||
+            request.code == zarni::host::kCodeDesignResult ||
+            request.code == zarni::host::kCodeFileFailure) {
+            Fail("code " + std::to_string(request.code) +
+                 " to a host that never opened the design channel");
+        }
+    }
+}
+
 // After a design: a save that shows "OK.." holds the engine's taps for its settings with the
 // method the host asked for, the result the module handed a host of the design channel is the
-// engine's, and the taps keep the level of the exchange that designed them.
-void CheckDesign(Host& host, Instance& instance) {
+// engine's, and the taps keep the level of the exchange that designed them. An instance whose
+// host never opened the channel sent none of its codes.
+void CheckDesign(Host& host, Instance& instance, bool opened) {
+    if (!opened) {
+        RequireInterfaceCodesOnly(host);
+    }
     const Bytes saved = SaveAndCheck(host, instance);
     if (Text(saved, layout::kStatusAt, layout::kStatusArea) != kLevelStatus) {
         return;
@@ -263,7 +280,7 @@ void CheckDesign(Host& host, Instance& instance) {
     zarni::design::SilentReporter reporter;
     zarni::design::ExchangeResult result;
     try {
-        result = zarni::design::RunMethod(taps, settings, run, MethodOf(host), reporter);
+        result = zarni::design::RunMethod(taps, settings, run, MethodOf(host, opened), reporter);
     } catch (const zarni::design::DesignFailure& failure) {
         Fail(std::string("\"OK..\" where the engine fails with ") + failure.text());
     }
@@ -275,7 +292,7 @@ void CheckDesign(Host& host, Instance& instance) {
         std::memcmp(saved.data() + layout::kCoefficientsAt, taps.data(), taps.size() * 8) != 0) {
         Fail("the module's taps are not the engine's for the saved settings");
     }
-    if (host.knowsDesignChannel) {
+    if (opened && host.knowsDesignChannel) {
         const auto record = host.LastDesignResult(instance.Raw());
         if (!record || record->deviation != result.deviation ||
             record->outcome != static_cast<std::int32_t>(result.outcome) ||
@@ -360,13 +377,14 @@ void ChangeField(Host& host, Instance& instance, std::uint8_t a, std::uint8_t b)
     Load(host, instance, s);
 }
 
-std::unique_ptr<Instance> Fresh(Host& host) {
+// An instance, its design channel opened or not. Whether the host knows the channel's codes is
+// the script's choice too (Step::kDesignChannel).
+std::unique_ptr<Instance> Fresh(Host& host, bool open) {
     auto instance = host.Create();
     if (instance == nullptr || !*instance) {
         Fail("the module refused an instance");
     }
-    // Whether the host knows the channel's codes is the script's choice (Step::kDesignChannel).
-    if (!instance->OpenDesignChannel()) {
+    if (open && !instance->OpenDesignChannel()) {
         Fail("the module's design channel did not open");
     }
     return instance;
@@ -397,7 +415,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.knowsDesignChannel = false;
     host.designMethod = zarni::host::kMethodAuto;
     {
-        auto instance = Fresh(host);
+        bool opened = true;
+        auto instance = Fresh(host, opened);
         Load(host, *instance, start);
         for (std::size_t i = 0; i + 2 < script.size(); i += 3) {
             const std::uint8_t a = script[i + 1];
@@ -414,7 +433,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     }
                     host.ForgetDesignResult(instance->Raw());
                     zarni::platform::driver::Click(instance->Editor(), kUpdateButton);
-                    CheckDesign(host, *instance);
+                    CheckDesign(host, *instance, opened);
                     break;
                 case Step::kProcess:
                     Process(*instance, a, b);
@@ -431,7 +450,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    {static_cast<std::uintptr_t>(kRates[a % std::size(kRates)]),
                                     static_cast<std::uintptr_t>(b % 3)});
                     if (b % 3 == kRateSelector) {
-                        CheckDesign(host, *instance);
+                        CheckDesign(host, *instance, opened);
                     }
                     break;
                 case Step::kDesignChannel:
@@ -442,7 +461,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 case Step::kFreshInstance:
                 default:
-                    instance = Fresh(host);
+                    // Odd: a host that never opens the design channel.
+                    opened = a % 2 == 0;
+                    instance = Fresh(host, opened);
                     break;
             }
         }

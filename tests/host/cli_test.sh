@@ -98,7 +98,7 @@ even_length_pass_to_nyquist|3|is zero at the Nyquist frequency, where pass band 
 hilbert_from_zero|3|is zero at 0 Hz, where pass band 1 starts|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
 hilbert_default|3|is zero at the Nyquist frequency, where pass band 2 ends|--type hilbert
 even_high_pass_robust|3|missed by far: pass band 2|--order 32 --edges 0,4000,6000,22050 --desired 0,1 --method robust
-over_specified|4|No usable taps: neither exchange left taps|--order 2047 --edges 0,4000,6000,22050 --desired 1,0
+over_specified|4|taps meet these bands to 1e-12: try --order|--order 2047 --edges 0,4000,6000,22050 --desired 1,0
 over_specified_robust|4|No usable taps: neither exchange left taps|--method robust --order 2047 --edges 0,4000,6000,22050 --desired 1,0
 zero_pass_band|3|no pass band: the gain falls to 0|--method specified --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 3
 design_failed|4|S Error: the exchange found too few extrema|--method specified --rate 48000 --bands 3 --edges 0,7200,11760,12240,16800,24000 --desired 0,1,0 --weights 1,1.85,1 --order 5

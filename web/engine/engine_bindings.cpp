@@ -16,6 +16,7 @@
 #include "design/coefficient_file.h"
 #include "design/sample_rate_units.h"
 #include "engine/state_bytes.h"
+#include "library/check_design.h"
 #include "library/engine_forms.h"
 #include "outcome_summary.h"
 #include "state_design.h"
@@ -238,6 +239,11 @@ val WavBytes(const val& taps, double sampleRate) {
 // cannot hold the design.
 val StateOf(const val& spec, const val& taps, const std::string& status) {
     const FilterDesign d = DesignOf(spec);
+    try {
+        library::CheckDesign(d);
+    } catch (const DesignError& e) {
+        return Refusal(e.field(), e.rule());
+    }
     const std::optional<design::DesignSettings> settings = library::SettingsFor(d);
     if (!settings) {
         return Refusal("design",

@@ -184,7 +184,7 @@ function drawAll() {
     drawZoom($("zoom"), view);
     drawPhase($("phase"), view, fields.phaseMode);
     drawImpulse($("impulse"), view);
-    for (const id of ["magnitude", "zoom", "phase", "impulse"]) {
+    for (const id of ["magnitude", "zoom", "phase", "impulse", "report"]) {
         $(id).classList.toggle("stale", page.stale);
     }
 }
@@ -229,10 +229,19 @@ function showReport(result) {
     });
 }
 
+// The host's hints name its options; the page names its fields.
+const kFieldOfOption = [
+    [/--order auto with --ripple/g, "the shortest length for the figures"],
+    [/--method robust/g, "the robust exchange"],
+    [/--order/g, "length"],
+    [/--density/g, "grid density"],
+    [/--ripple/g, "figures"],
+];
+
 function setOutcome(text, kind, hint = "") {
     $("outcome").textContent = text;
     $("outcome").className = kind;
-    $("hint").textContent = hint;
+    $("hint").textContent = kFieldOfOption.reduce((h, [option, field]) => h.replace(option, field), hint);
 }
 
 // ---- designing -----------------------------------------------------------------------------

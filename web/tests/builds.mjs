@@ -1,7 +1,8 @@
 // Where the tests find the two builds, and how they run their programs.
 import { execFileSync } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { closeSync, mkdtempSync, openSync, readFileSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -25,8 +26,27 @@ function output(file, args, options = {}) {
 }
 
 export const native = (program, args = []) => output(path.join(nativeBuild, program), args);
-export const wasm = (program, args = []) =>
-    output(process.execPath, [path.join(webBuild, "web", `${program}.js`), ...args]);
+
+// A WebAssembly program under node, its stdout written to a file: node writes to a pipe
+// asynchronously and the program's exit would cut what is still on its way.
+export function wasm(program, args = []) {
+    const dir = mkdtempSync(path.join(tmpdir(), "zarni-wasm-"));
+    const file = path.join(dir, "stdout");
+    const fd = openSync(file, "w");
+    try {
+        execFileSync(process.execPath, [path.join(webBuild, "web", `${program}.js`), ...args],
+                     { stdio: ["ignore", fd, "pipe"] });
+    } catch (e) {
+        if (e.status !== 2) {
+            throw e;
+        }
+    } finally {
+        closeSync(fd);
+    }
+    const text = readFileSync(file, "utf8");
+    rmSync(dir, { recursive: true });
+    return text;
+}
 export const host = (args, options) => output(path.join(nativeBuild, "zarni-host"), args, options);
 
 // The page's engine under node, its module handed over as bytes.

@@ -104,3 +104,35 @@ test("a saved state of the page loads into the plug-in with its taps", async () 
     const differentiator = { ...defaultDesign, type: 1 };
     assert.match(m.stateBytes(differentiator, result.taps, "OK..").refused.text, /^design: /);
 });
+
+test("whatever the bindings are handed ends in a refusal, never an exception", async () => {
+    const m = await engine();
+    const band = { lower: 0, upper: 0.5, desired: 1, weight: 1 };
+    const specs = [
+        {}, { bands: 5 }, { bands: [null, 5, "x"] }, { type: 0, taps: 5, sampleRate: 1 },
+        { type: 7, taps: 5, sampleRate: 1, bands: [band] },
+        { type: 0, taps: 1e12, sampleRate: 1, bands: [band] },
+        { type: 0, taps: -Infinity, sampleRate: 1, bands: [band] },
+        { type: 0, taps: 5, sampleRate: NaN, bands: [band] },
+        { type: 0, taps: 5, sampleRate: 1, method: 9, bands: [band] },
+        { type: 0, taps: 5, sampleRate: 1, bands: [{ ...band, weight: 0 }] },
+        { type: 0, taps: 5, sampleRate: 1, figures: [1, 2, 3], bands: [band] },
+        { type: 1, taps: 5, sampleRate: 1, figures: [1], bands: [band] },
+    ];
+    for (const spec of specs) {
+        const answer = m.design(spec);
+        assert.ok(answer.refused, JSON.stringify(spec));
+        assert.match(answer.refused.text, /^\w+: ./);
+    }
+    const taps = new Float64Array([0.25, 0.5, 0.25]);
+    assert.ok(m.tapText(null, "c", 1).refused);
+    assert.ok(m.wavBytes(taps, 0).refused);
+    assert.ok(m.stateBytes({}, taps, "").refused);
+    for (const bytes of [new Uint8Array(0), new Uint8Array(1468), new Uint8Array(3000).fill(255)]) {
+        assert.equal(m.readState(bytes, 44100), null);
+    }
+    // A count beyond the bytes that follow it is no state either.
+    const state = new Uint8Array(1469);
+    new DataView(state.buffer).setInt32(1464, 2, true);
+    assert.equal(m.readState(state, 44100), null);
+});

@@ -22,7 +22,7 @@ inline constexpr double kContinuumTolerance = 1e-6;
 
 // While the peaks are refined the exchange levels to this, well inside kContinuumTolerance, or
 // until the deviation stops growing, where round-off keeps it from getting more level.
-inline constexpr double kContinuumLevel = 1e-9;
+inline constexpr double kContinuumLevel = 1e-7;
 
 // Rounds of refinement at most: each adds the peaks of the last interpolant to the grid, and the
 // excess of the largest error over |delta| falls about as its square from round to round.
