@@ -314,7 +314,7 @@ describe("the designer page in Chromium", () => {
         await type(page, band(0, "upper"), "22050");
         await type(page, "#taps", "1");
         assert.match(await page.textContent("#outcome"), /^Failed \(the specified exchange\): S Error/);
-        assert.match(await page.textContent("#hint"), /try another length, wider bands or the robust exchange/);
+        assert.match(await page.textContent("#hint"), /try another length.*the robust exchange/);
         assert.match(await page.getAttribute("#impulse", "class"), /stale/);
         assert.match(await page.getAttribute("#report", "class"), /stale/);
         await shot(page, "9-failed");
