@@ -491,7 +491,7 @@ nan|line 2: frequency and gain must be finite|Hz,dB\n0,nan\n
 unit|line 1: no header says whether the gains are dB or linear|0,1\n100,1\n
 TABLE
 expect curve_missing 2 --desired-curve no-such-file.csv
-contains curve_missing curve_missing.err "line 0: cannot read no-such-file.csv"
+contains curve_missing curve_missing.err "zarni-host: no-such-file.csv: cannot read it: no such file"
 expect curve_dialog 2 --desired-curve tilt.csv --write-file
 contains curve_dialog curve_dialog.err "--write-file does not go with a curve"
 
