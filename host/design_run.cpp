@@ -68,7 +68,7 @@ struct ProgressView {
             std::fputc('\n', stderr);
             shown = false;
         }
-        const std::string hint = StatusHint(status);
+        const std::string hint = StatusHint(status, false);
         const std::string why = hint.substr(0, hint.find(':'));
         const std::string when = lastIteration ? "at iteration " + std::to_string(*lastIteration)
                                                : std::string("before its first iteration");
@@ -131,7 +131,9 @@ void Tell(NativeWindow dialog, const DesignOutcome& outcome) {
         }
         std::fprintf(stderr, "; the taps are those of that iteration, not equiripple\n");
     }
-    const std::string hint = StatusHint(status);
+    const bool robustRan =
+        outcome.result && (outcome.result->path == kPathRobust || outcome.result->fellBack != 0);
+    const std::string hint = StatusHint(status, robustRan);
     if (!hint.empty()) {
         std::fprintf(stderr, "zarni-host: %s: %s\n", status.c_str(), hint.c_str());
     }

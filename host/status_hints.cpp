@@ -8,13 +8,15 @@ namespace {
 struct Hint {
     std::string_view status;
     std::string_view hint;
+    bool robustMayHelp = false;  // the robust exchange is worth a try where it has not run
 };
 
 // The plug-in's texts stay as they are; these say what they mean here.
 constexpr Hint kHints[] = {
     {"Results may be bad.",
      "the exchange did not level the error within its iterations, or its taps failed their "
-     "check: try --method robust, another --order or a wider transition"},
+     "check: try another --order or a wider transition",
+     true},
     {"INVALID ENTRY !! ",
      "the band edges were rejected: they must rise from 0 Hz, and with two or more bands end "
      "at the Nyquist frequency"},
@@ -25,14 +27,13 @@ constexpr Hint kHints[] = {
     {"Out of bound", "the bands do not fit the grid: try another --density or --order"},
     {"Out of memory", "the bands do not fit the grid: try another --density or --order"},
     {"CDG Error", "the grid could not be built: try another --density or --order"},
-    {"CA Error",
-     "the approximation broke down numerically: try another --order or --density, or "
-     "--method robust"},
-    {"CE Error",
-     "the error could not be evaluated: try another --order or --density, or --method robust"},
+    {"CA Error", "the approximation broke down numerically: try another --order or --density",
+     true},
+    {"CE Error", "the error could not be evaluated: try another --order or --density", true},
     {"S Error",
      "the exchange found too few extrema: the bands may be too narrow for the length or the "
-     "transitions too wide; try another --order, wider bands or --method robust"},
+     "transitions too wide; try another --order or wider bands",
+     true},
     {"Stopped..", "the run was stopped: the taps are those of its last iteration, not a design"},
     {"No usable taps",
      "neither exchange left taps that meet the bands: at this length the bands may be met far "
@@ -48,10 +49,14 @@ constexpr Hint kHints[] = {
 
 }  // namespace
 
-std::string StatusHint(const std::string& status) {
+std::string StatusHint(const std::string& status, bool robustRan) {
     for (const Hint& hint : kHints) {
         if (hint.status == status) {
-            return std::string(hint.hint);
+            std::string text(hint.hint);
+            if (hint.robustMayHelp && !robustRan) {
+                text += ", or --method robust";
+            }
+            return text;
         }
     }
     return {};

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -7,6 +8,7 @@
 
 #include "analysis/round_off_length.h"
 #include "design/robust/taps_choice.h"
+#include "design/specified/run_exchange.h"
 #include "design/threads/design_threads.h"
 #include "library/band_reports.h"
 #include "library/check_design.h"
@@ -80,16 +82,26 @@ EngineDesign Measured(ExchangeRun run, const design::GeneralDesign& general, dou
     return result;
 }
 
-// Abandons a run of the specified exchange whose |delta| has fallen below its largest so far in
-// kFalls iterations: the exchange raises |delta| at each iteration while it works, and of the
-// runs that fell and yet ended level none fell more than 6 times.
+// Abandons a run of the specified exchange that will not level: one whose |delta| has fallen below
+// its largest so far in kFalls iterations (the exchange raises |delta| at each iteration while it
+// works, and of the runs that fell and yet ended level none fell more than 6 times), or one whose
+// |delta| falls back to the very bits of an earlier iteration's: the exchange is deterministic,
+// and such a run goes round a cycle of extremal sets.
 class FallingDeviation final : public design::IterationWatch {
   public:
-    bool Abandon(std::int32_t, double deviation) override {
+    bool Abandon(std::int32_t iteration, double deviation) override {
         if (deviation < largest_) {
             ++falls_;
+            for (std::int32_t k = 0; k < seen_; ++k) {
+                if (deviations_[static_cast<std::size_t>(k)] == deviation) {
+                    return true;
+                }
+            }
         } else {
             largest_ = deviation;
+        }
+        if (iteration >= 0 && seen_ < design::kMaxIterations) {
+            deviations_[static_cast<std::size_t>(seen_++)] = deviation;
         }
         return falls_ >= kFalls;
     }
@@ -98,6 +110,8 @@ class FallingDeviation final : public design::IterationWatch {
     static constexpr std::int32_t kFalls = 10;
     double largest_ = 0.0;  // |delta| so far, >= 0
     std::int32_t falls_ = 0;
+    std::array<double, design::kMaxIterations> deviations_{};  // of the iterations seen
+    std::int32_t seen_ = 0;
 };
 
 // The caller's thread count, where it names one, for the engine while one design runs; the

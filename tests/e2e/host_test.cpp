@@ -90,7 +90,7 @@ TEST_F(ModuleTest, ProcessInsideTheUpdateBracketIsAFault) {
 }
 
 // The design channel: a host of the plain interface answers 0 and keeps nothing; one that knows
-// it answers 1 + the method and keeps the last record of each instance.
+// it answers 1 + the method and keeps the last record and file failure of each instance.
 TEST_F(ModuleTest, DesignChannelAnswersTheMethodAndKeepsTheLastRecord) {
     int first = 0;
     int second = 0;
@@ -104,7 +104,9 @@ TEST_F(ModuleTest, DesignChannelAnswersTheMethodAndKeepsTheLastRecord) {
 
     EXPECT_EQ(host->Serve(&first, kCodeDesignMethod, 0, 0), 0);
     host->Serve(&first, kCodeDesignResult, sizeof(record), Word(&record));
+    host->Serve(&first, kCodeFileFailure, 1, 28);
     EXPECT_FALSE(host->LastDesignResult(&first).has_value());
+    EXPECT_FALSE(host->LastFileFailure(&first).has_value());
 
     host->knowsDesignChannel = true;
     struct Answer {
@@ -128,8 +130,17 @@ TEST_F(ModuleTest, DesignChannelAnswersTheMethodAndKeepsTheLastRecord) {
     EXPECT_EQ(kept->path, kPathRobust);
     EXPECT_EQ(kept->fellBack, 1);
     EXPECT_FALSE(host->LastDesignResult(&second).has_value());
+    // The reason a coefficient file was not written, kept beside the record.
+    host->Serve(&first, kCodeFileFailure, static_cast<std::int32_t>(platform::WriteFault::kNoSpace),
+                28);
+    const auto failure = host->LastFileFailure(&first);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->fault, platform::WriteFault::kNoSpace);
+    EXPECT_EQ(failure->systemCode, 28);
+    EXPECT_FALSE(host->LastFileFailure(&second).has_value());
     host->ForgetDesignResult(&first);
     EXPECT_FALSE(host->LastDesignResult(&first).has_value());
+    EXPECT_FALSE(host->LastFileFailure(&first).has_value());
 }
 
 }  // namespace

@@ -105,6 +105,9 @@ design_failed|4|S Error: the exchange found too few extrema|--method specified -
 may_be_bad|3|Results may be bad.: |--method specified --type hilbert --bands 3 --order 255 --edges 0,882,2205,19845,21168,22050 --desired 0,1,0
 TABLE
 lacks outcome_file_not_written outcome_file_not_written.err "path:"
+# The robust exchange is offered only where it has not run.
+contains outcome_may_be_bad outcome_may_be_bad.err "or --method robust"
+lacks outcome_even_high_pass_robust outcome_even_high_pass_robust.err "--method robust"
 lacks outcome_odd_rate_nyquist outcome_odd_rate_nyquist.err "fixed at"
 contains outcome_even_length_pass_to_nyquist outcome_even_length_pass_to_nyquist.err \
     "missed by far: pass band 2"

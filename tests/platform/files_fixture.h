@@ -32,10 +32,15 @@ class FilesTest : public testing::Test {
         folder = std::filesystem::temp_directory_path() / ("zarni-files-" + std::to_string(stamp));
         ASSERT_TRUE(std::filesystem::create_directory(folder));
     }
+    // Read-only files and folders are made writable first: some systems remove nothing else.
     void TearDown() override {
         std::error_code error;
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, error);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, error);
+        }
         std::filesystem::remove_all(folder, error);
     }
     // The names in the folder, sorted.

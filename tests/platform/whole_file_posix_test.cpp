@@ -106,19 +106,5 @@ TEST_F(FilesTest, AFolderThatMayNotBeWritten) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-// A file its owner made read-only is not replaced, though its folder would allow it. Root may
-// write any file, so there is nothing to show as root.
-TEST_F(FilesTest, AReadOnlyFileStays) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may write a read-only file";
-    }
-    const std::filesystem::path target = folder / "kept.txt";
-    ASSERT_TRUE(WriteWholeFile(target.string(), Bytes("kept\n")));
-    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
-    const WriteResult result = WriteWholeFile(target.string(), Bytes("new\n"));
-    EXPECT_EQ(result.fault, WriteFault::kPermission);
-    EXPECT_EQ(ReadBytes(target), Bytes("kept\n"));
-}
-
 }  // namespace
 }  // namespace zarni::platform

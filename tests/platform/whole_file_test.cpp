@@ -82,6 +82,25 @@ TEST_F(FilesTest, FailuresNameTheirReasonAndLeaveTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_empty(folder / "sub"));
 }
 
+// A file its owner made read-only is not replaced, though its folder would allow it. A process
+// that may write it anyway (root on a POSIX system) has nothing to show.
+TEST_F(FilesTest, AReadOnlyFileStays) {
+    const std::filesystem::path target = folder / "kept.txt";
+    ASSERT_TRUE(WriteWholeFile(target.string(), Bytes("kept\n")));
+    std::filesystem::permissions(target,
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    if (std::ofstream(target, std::ios::app)) {
+        GTEST_SKIP() << "this process may write a read-only file";
+    }
+    const WriteResult result = WriteWholeFile(target.string(), Bytes("new\n"));
+    EXPECT_EQ(result.fault, WriteFault::kPermission);
+    EXPECT_EQ(ReadBytes(target), Bytes("kept\n"));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"kept.txt"});
+}
+
 TEST(WriteFaultTextTest, EveryFaultHasItsWords) {
     struct Row {
         WriteFault fault;

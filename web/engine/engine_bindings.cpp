@@ -114,7 +114,7 @@ val ResultObject(const DesignResult& r) {
     out.set("iterations", r.iterations);
     out.set("outcome", static_cast<int>(r.outcome));
     out.set("text", r.text);
-    out.set("hint", host::StatusHint(r.text));
+    out.set("hint", host::StatusHint(r.text, r.path == Method::kRobust || r.fellBack));
     out.set("path", static_cast<int>(r.path));
     out.set("fellBack", r.fellBack);
     out.set("largestWeightedError", r.largestWeightedError);
