@@ -180,6 +180,76 @@ void Report(const DesignResult& r, const FilterDesign& d) {
     std::fprintf(stderr, "design: the robust exchange, %d iterations\n", r.iterations);
 }
 
+// Whether a band's desired value is other than 0 at f, an edge of the band.
+bool PassesAt(const BandValue& value, const Band& band, double f) {
+    switch (value.kind()) {
+        case BandValue::Kind::kConstant:
+            return value.constant() != 0.0;
+        case BandValue::Kind::kSlope:
+            return (f == band.lower ? value.atLower() : value.atUpper()) != 0.0;
+        case BandValue::Kind::kPoints: {
+            if (value.scale() == BandValue::Scale::kDecibels) {
+                return true;
+            }
+            const std::vector<double>& x = value.frequencies();
+            const std::vector<double>& y = value.values();
+            if (f <= x.front()) {
+                return y.front() != 0.0;
+            }
+            if (f >= x.back()) {
+                return y.back() != 0.0;
+            }
+            std::size_t k = 1;
+            while (x[k] < f) {
+                ++k;
+            }
+            return y[k - 1] + (y[k] - y[k - 1]) * (f - x[k - 1]) / (x[k] - x[k - 1]) != 0.0;
+        }
+        case BandValue::Kind::kFunction:
+            return false;
+    }
+    return false;
+}
+
+// Where the length and symmetry force the gain to 0 at an edge the curve asks gain of, the line
+// that names it and the change that removes it; empty where none is.
+std::string ForcedZeroCause(const FilterDesign& d) {
+    const bool symmetric = d.type == FilterType::kBandpass;
+    const bool odd = d.taps % 2 != 0;
+    const double nyquist = d.sampleRate / 2;
+    std::string causes;
+    const auto add = [&causes](const std::string& cause) {
+        causes += (causes.empty() ? "" : "; ") + cause;
+    };
+    const Band& first = d.bands.front();
+    // A differentiator's constant is a slope, 0 at 0 Hz.
+    const bool slope =
+        d.type == FilterType::kDifferentiator && first.desired.kind() == BandValue::Kind::kConstant;
+    if (!symmetric && !slope && first.lower == 0 && PassesAt(first.desired, first, 0)) {
+        add("a differentiator or Hilbert transformer is zero at 0 Hz, where band 1 asks for "
+            "gain: start the band above 0 Hz with --edges");
+    }
+    const Band& last = d.bands.back();
+    if (last.upper == nyquist && symmetric == !odd && PassesAt(last.desired, last, nyquist)) {
+        add(std::string(symmetric ? "a symmetric filter of even length"
+                                  : "an antisymmetric filter of odd length") +
+            " (" + std::to_string(d.taps) + " taps) is zero at the Nyquist frequency, where band " +
+            std::to_string(d.bands.size()) + " asks for gain: use --order " +
+            std::to_string(d.taps + 1));
+    }
+    return causes;
+}
+
+// What a result that is not level means for a curve and what to change.
+std::string Hint(const DesignResult& r) {
+    if (r.outcome == Outcome::kFailed) {
+        return "the robust exchange left no usable taps at this length: try fewer taps, another "
+               "--density, or bands that leave less of 0 Hz to Nyquist uncovered";
+    }
+    return "the robust exchange did not level the error against the curve: try another --order "
+           "or --density, or a smoother curve";
+}
+
 int Run(const Options& options) {
     RefuseDialogOptions(options);
     const FilterDesign d = DesignOf(options);
@@ -189,14 +259,20 @@ int Run(const Options& options) {
     } catch (const DesignError& error) {
         Refuse(error.what());
     }
-    if (!options.quiet) {
-        std::fprintf(stderr, "status: %s\n", r.text.c_str());
-    }
+    // As the dialog's run: --quiet silences the progress, never the outcome.
+    std::fprintf(stderr, "status: %s\n", r.text.c_str());
+    const std::string cause = ForcedZeroCause(d);
     if (r.outcome == Outcome::kFailed) {
+        std::fprintf(stderr, "zarni-host: %s\n", (cause.empty() ? Hint(r) : cause).c_str());
         return kExitFailed;
     }
     Report(r, d);
-    int status = r.outcome == Outcome::kLevel ? kExitFinished : kExitMayBeBad;
+    if (!cause.empty()) {
+        std::fprintf(stderr, "zarni-host: %s\n", cause.c_str());
+    } else if (r.outcome != Outcome::kLevel) {
+        std::fprintf(stderr, "zarni-host: %s\n", Hint(r).c_str());
+    }
+    int status = r.outcome == Outcome::kLevel && cause.empty() ? kExitFinished : kExitMayBeBad;
     std::string reason;
     if (options.wavFile && !WriteFile(*options.wavFile, WavBytes(r.taps, options.rate), reason)) {
         std::fprintf(stderr, "zarni-host: cannot write %s: %s\n", options.wavFile->c_str(),

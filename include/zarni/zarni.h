@@ -42,7 +42,8 @@ enum class Method : std::int32_t {
     // weighted error on the continuum. A run whose |delta| falls below its largest so far in 10
     // iterations will not level: the robust exchange takes over there, and the plug-in's
     // exchange runs on to its end only where the robust taps are not level either. A design the
-    // record cannot hold goes to the robust exchange alone. Taps that are no design (all 0, not numbers, or a weighted error above 10
+    // record cannot hold goes to the robust exchange alone. Taps that are no design (all 0, not
+    // numbers, or a weighted error above 10
     // times that of taps that are all 0) are never returned: kFailed, or DesignError where the
     // bands are met far below round-off at this length.
     kAuto = 0,
@@ -211,7 +212,8 @@ enum class CurveGains : std::int32_t {
     kDecibels = 2,
 };
 
-// Text that is no curve. what() is "line N: rule" (line 0 for a file that cannot be read).
+// Text that is no curve. what() is "line N: rule", or the rule alone (line 0) where no line is to
+// blame: a file that cannot be read ("cannot read it: no such file") or holds no lines.
 class CurveError : public std::runtime_error {
   public:
     CurveError(std::int64_t line, const std::string& rule);
@@ -228,11 +230,12 @@ class CurveError : public std::runtime_error {
 // skipped; one header line of words may come before the first point. gains other than
 // kFromHeader overrides the header. Throws CurveError for no points, a field that is not a
 // number, a line with one field, a value that is not finite, a frequency not above the one
-// before, below 0 or above sampleRate / 2, or gains whose unit neither the header nor gains says.
+// before, below 0 or above sampleRate / 2, a line longer than 4096 characters, or gains whose
+// unit neither the header nor gains says.
 CurveTable ReadCurve(std::istream& text, double sampleRate,
                      CurveGains gains = CurveGains::kFromHeader);
 
-// ReadCurve of a file.
+// ReadCurve of a file; one that cannot be read (no such file, a folder) is CurveError of line 0.
 CurveTable ReadCurveFile(const std::string& path, double sampleRate,
                          CurveGains gains = CurveGains::kFromHeader);
 

@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <optional>
@@ -18,6 +21,35 @@ namespace {
 
 constexpr char kSeparators[] = ",;\t ";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A curve's line holds two numbers and a few more columns; a longer one (a binary file, a device
+// without line ends) is no curve, and is not read into memory whole.
+constexpr std::size_t kLongestLine = 4096;  // characters, the line end excluded
+
+// The next line into line, at most kLongestLine characters of it; false at the end of the text.
+// tooLong says that the line went on beyond them.
+bool NextLine(std::istream& text, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* const buffer = text.rdbuf();
+    if (buffer == nullptr || !text.good()) {
+        return false;
+    }
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            text.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') {
+            return true;
+        }
+        if (line.size() == kLongestLine) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
 
 std::string Number(double value) {
     char text[32];
@@ -64,7 +96,9 @@ std::optional<BandValue::Scale> HeaderScale(std::string_view line) {
 }  // namespace
 
 CurveError::CurveError(std::int64_t line, const std::string& rule)
-    : std::runtime_error("line " + std::to_string(line) + ": " + rule), line_(line), rule_(rule) {}
+    : std::runtime_error(line == 0 ? rule : "line " + std::to_string(line) + ": " + rule),
+      line_(line),
+      rule_(rule) {}
 
 CurveTable ReadCurve(std::istream& text, double sampleRate, CurveGains gains) {
     CurveTable table;
@@ -78,8 +112,13 @@ CurveTable ReadCurve(std::istream& text, double sampleRate, CurveGains gains) {
     std::int64_t headerLine = 0;
     std::int64_t number = 0;
     std::string line;
-    while (std::getline(text, line)) {
+    bool tooLong = false;
+    while (NextLine(text, line, tooLong)) {
         ++number;
+        if (tooLong) {
+            throw CurveError(number, "longer than " + std::to_string(kLongestLine) +
+                                         " characters: not a line of a curve");
+        }
         std::string_view view = line;
         if (number == 1 && view.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
             view.remove_prefix(kByteOrderMark.size());
@@ -144,9 +183,19 @@ CurveTable ReadCurve(std::istream& text, double sampleRate, CurveGains gains) {
 }
 
 CurveTable ReadCurveFile(const std::string& path, double sampleRate, CurveGains gains) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        throw CurveError(0, "cannot read it: no such file");
+    }
+    if (std::filesystem::is_directory(status)) {
+        throw CurveError(0, "cannot read it: a folder, not a file");
+    }
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw CurveError(0, "cannot read " + path);
+        throw CurveError(0, std::string("cannot read it: ") +
+                                (errno != 0 ? std::strerror(errno) : "it cannot be opened"));
     }
     return ReadCurve(file, sampleRate, gains);
 }

@@ -494,9 +494,19 @@ nan|line 2: frequency and gain must be finite|Hz,dB\n0,nan\n
 unit|line 1: no header says whether the gains are dB or linear|0,1\n100,1\n
 TABLE
 expect curve_missing 2 --desired-curve no-such-file.csv
-contains curve_missing curve_missing.err "line 0: cannot read no-such-file.csv"
+contains curve_missing curve_missing.err "zarni-host: no-such-file.csv: cannot read it: no such file"
 expect curve_dialog 2 --desired-curve tilt.csv --write-file
 contains curve_dialog curve_dialog.err "--write-file does not go with a curve"
+# --quiet silences the progress, not the outcome: a curve through a forced zero of the length,
+# or one no taps meet, says so and why.
+expect curve_even 3 --quiet --desired-curve tilt.csv --order 74
+contains curve_even curve_even.err "status: Results may be bad."
+contains curve_even curve_even.err "(74 taps) is zero at the Nyquist frequency, where band 1 asks for gain: use --order 75"
+expect curve_hilbert 3 --quiet --desired-curve tilt.csv --type hilbert --order 76
+contains curve_hilbert curve_hilbert.err "is zero at 0 Hz, where band 1 asks for gain"
+expect curve_failed 4 --quiet --desired-curve tilt.csv --edges 100,4000 --order 41
+contains curve_failed curve_failed.err "status: No usable taps"
+contains curve_failed curve_failed.err "zarni-host: the robust exchange left no usable taps"
 
 total=$(printf '%s\n' "${groups[@]}" | sort -u | wc -l)
 broken=0

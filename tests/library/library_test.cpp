@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "analysis/direct_sum.h"
@@ -722,7 +723,30 @@ TEST(LibraryCurves, ReadsCurvesAndRefusesBadOnesByLine) {
     EXPECT_EQ(db.lines, (std::vector<std::int64_t>{1, 2}));
     std::istringstream linear("Hz,dB\n0,1\n");
     EXPECT_EQ(ReadCurve(linear, 44100, CurveGains::kLinear).scale, BandValue::Scale::kLinear);
-    EXPECT_THROW(ReadCurveFile("/nonexistent/curve.csv", 44100), CurveError);
+    // Text without line ends (a device, a binary file) is refused at its first line, not held.
+    std::istringstream endless("Hz,dB\n0,0\n" + std::string(1 << 20, '1'));
+    try {
+        ReadCurve(endless, 44100);
+        ADD_FAILURE() << "an endless line read as a curve";
+    } catch (const CurveError& error) {
+        EXPECT_EQ(error.line(), 3);
+        EXPECT_NE(error.rule().find("longer than 4096 characters"), std::string::npos)
+            << error.what();
+    }
+    // A file that cannot be read says why, with no line to blame.
+    const std::pair<const char*, const char*> unread[] = {
+        {"/nonexistent/curve.csv", "cannot read it: no such file"},
+        {"/", "cannot read it: a folder, not a file"},
+    };
+    for (const auto& [path, says] : unread) {
+        try {
+            ReadCurveFile(path, 44100);
+            ADD_FAILURE() << path << " read as a curve";
+        } catch (const CurveError& error) {
+            EXPECT_EQ(error.line(), 0) << path;
+            EXPECT_STREQ(error.what(), says) << path;
+        }
+    }
 }
 
 // The robust exchange's taps are the optimum on the continuum, not on its grid: the 35-tap
