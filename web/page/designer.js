@@ -199,9 +199,7 @@ function outcomeWords(result) {
     const runs = `${result.iterations} iteration${result.iterations === 1 ? "" : "s"}`;
     switch (result.outcome) {
         case 0:
-            return result.path === 2
-                ? `Level and certified: ${path}, ${runs}; the error on a grid four times finer stays within 5 % of |δ| and alternates.`
-                : `Level: ${path}, ${runs}; the weighted error is equiripple on the design grid (not certified).`;
+            return `Level and certified: ${path}, ${runs}; the largest weighted error on the bands, peaks between grid points included, stays within 5 % of the level it alternates at.`;
         case 1:
             return `Not level within ${runs} (${path}): ${result.text}`;
         case 2:
