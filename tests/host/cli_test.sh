@@ -210,27 +210,33 @@ TABLE
 # A long design, interrupted at its first iteration shown: it ends at its next iteration, as the
 # dialog's stop does; the taps of that iteration are printed and measured, exit 130. The host is
 # held while the lines it wrote before the Ctrl-C are read, so that the lines after it are known
-# to come after it however slowly this shell reads.
-coproc design { exec "$host" --rate 48000 --order 8191 --edges 0,9600,9608.8,24000 --desired 1,0 \
-    --print --write-wav stop.wav 2>&1 >stop.out; }
-pid=$design_PID
-while IFS= read -r line <&"${design[0]}"; do
-    echo "$line" >>stop.err
-    [ "$line" = "progress: 0" ] && break
-done
-kill -STOP "$pid"
-while IFS= read -t 0.5 -r line <&"${design[0]}"; do
-    echo "$line" >>stop.err
-done
-kill -INT "$pid"
-kill -CONT "$pid"
-after=0
-while IFS= read -r line <&"${design[0]}"; do
-    echo "$line" >>stop.err
-    case "$line" in "progress: "*[0-9]) after=$((after + 1)) ;; esac
-done
-wait "$pid"
-stopped=$?
+# to come after it however slowly this shell reads. stop_run NAME [OPTION...]: NAME.err, NAME.out,
+# NAME.wav; sets stopped (the exit status) and after (iterations shown after the Ctrl-C).
+stop_run() {
+    local name=$1 pid line
+    shift
+    coproc design { exec "$host" --rate 48000 --order 8191 --edges 0,9600,9608.8,24000 \
+        --desired 1,0 --print --write-wav "$name.wav" "$@" 2>&1 >"$name.out"; }
+    pid=$design_PID
+    while IFS= read -r line <&"${design[0]}"; do
+        echo "$line" >>"$name.err"
+        [ "$line" = "progress: 0" ] && break
+    done
+    kill -STOP "$pid"
+    while IFS= read -t 0.5 -r line <&"${design[0]}"; do
+        echo "$line" >>"$name.err"
+    done
+    kill -INT "$pid"
+    kill -CONT "$pid"
+    after=0
+    while IFS= read -r line <&"${design[0]}"; do
+        echo "$line" >>"$name.err"
+        case "$line" in "progress: "*[0-9]) after=$((after + 1)) ;; esac
+    done
+    wait "$pid"
+    stopped=$?
+}
+stop_run stop
 contains stop stop.err "stopped by Ctrl-C at iteration "
 contains stop stop.err "status: Stopped.."
 contains stop stop.err "report of the stopped run (iteration "
@@ -240,6 +246,12 @@ contains stop stop.err "the run was stopped: no file is written from its taps"
 [ "$stopped" -eq 130 ] || { fail "stop: exit $stopped"; cat stop.err; }
 [ "$(wc -l <stop.out)" -eq 8191 ] || fail "stop: not 8191 taps printed"
 [ "$after" -le 1 ] || { fail "stop: ran on after the stop ($after iterations)"; cat stop.err; }
+# Asked to, a stopped run writes its files all the same, and still exits 130.
+stop_run kept --keep-stopped
+contains kept kept.err "status: Stopped.."
+lacks kept kept.err "no file is written"
+[ -s kept.wav ] || fail "kept: no WAV written from the stopped run with --keep-stopped"
+[ "$stopped" -eq 130 ] || { fail "kept: exit $stopped"; cat kept.err; }
 
 # --json: one object, its taps those that --print --hex pulls, its report and outcome those of the
 # design; --print adds nothing to it.
