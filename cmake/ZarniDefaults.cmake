@@ -6,7 +6,8 @@ target_compile_options(zarni_defaults INTERFACE
     -ffp-contract=off -fno-fast-math)
 
 # WebAssembly: the SSE2 kernels on its 128-bit vectors, the library's refusals thrown and caught
-# as in every other build, and the floating-point std::to_chars its C++ library lacks.
+# as in every other build, and what its C++ library lacks: std::bit_cast and the floating-point
+# std::to_chars.
 if(EMSCRIPTEN)
     target_compile_options(zarni_defaults INTERFACE -msimd128 -msse2 -fexceptions)
     target_link_options(zarni_defaults INTERFACE -fexceptions)

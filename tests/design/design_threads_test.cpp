@@ -144,6 +144,10 @@ TEST(DesignThreadsTest, NoneOutlivesTheDesign) {
     s.desired[1] = 0;
     const testing::DesignOutcome outcome = testing::RunExample(s);
     EXPECT_EQ(outcome.failure, "");
+    // A joined thread has ended, but the system may list it a moment longer, until it is reaped.
+    for (int wait = 0; wait < 1000 && count() != before; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(count(), before);
 }
 

@@ -29,9 +29,9 @@ const designs = {
     "low-pass 4095 robust": lowPass(4095, 0.2, 0.2 + 3 / 4095, 1, 2),
 };
 
-function nativeMs(spec) {
+function nativeMs(plan) {
     const args = ["-c", "0", path.join(nativeBuild, "web/design_dump"), "--time", String(kRuns),
-                  ...dumpArgs(spec)];
+                  ...dumpArgs(plan)];
     return Number(spawnSync("taskset", args, { encoding: "utf8" }).stderr.trim());
 }
 
@@ -55,29 +55,29 @@ await settled(page, 0);
 const firstDesign = await page.evaluate(() => performance.now());
 console.log(`cold load to the first design drawn: ${firstDesign.toFixed(0)} ms`);
 
-const browserMs = await page.evaluate(async ({ specs, runs }) => {
+const browserMs = await page.evaluate(async ({ plans, runs }) => {
     const module = await WebAssembly.compile(await (await fetch("zarni_engine.wasm")).arrayBuffer());
     const worker = new Worker("designer_worker.js");
     worker.postMessage({ kind: "module", module });
     let id = 0;
-    const design = (spec) => new Promise((resolve) => {
+    const design = (plan) => new Promise((resolve) => {
         const mine = ++id;
         worker.onmessage = (e) => { if (e.data.id === mine) resolve(e.data.designMs); };
-        worker.postMessage({ kind: "design", spec, id: mine });
+        worker.postMessage({ kind: "design", plan, id: mine });
     });
     const out = {};
-    for (const [name, spec] of Object.entries(specs)) {
+    for (const [name, plan] of Object.entries(plans)) {
         let best = Infinity;
-        for (let r = 0; r < runs; r++) { best = Math.min(best, await design(spec)); }
+        for (let r = 0; r < runs; r++) { best = Math.min(best, await design(plan)); }
         out[name] = best;
     }
     worker.terminate();
     return out;
-}, { specs: designs, runs: kRuns });
+}, { plans: designs, runs: kRuns });
 
 console.log("design (ms)              native  browser  ratio");
-for (const [name, spec] of Object.entries(designs)) {
-    const n = nativeMs(spec);
+for (const [name, plan] of Object.entries(designs)) {
+    const n = nativeMs(plan);
     const b = browserMs[name];
     console.log(`  ${name.padEnd(22)} ${n.toFixed(2).padStart(7)} ${b.toFixed(2).padStart(8)} ${(b / n).toFixed(2).padStart(6)}`);
 }

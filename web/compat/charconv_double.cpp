@@ -1,5 +1,3 @@
-#include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -96,64 +94,6 @@ to_chars_result to_chars(char* first, char* last, double value, chars_format for
     snprintf(text.data(), text.size(), "%.*f", precision, value);
     text.resize(static_cast<size_t>(length));
     return Copy(first, last, text);
-}
-
-from_chars_result from_chars(const char* first, const char* last, double& value,
-                             chars_format format) {
-    if (format != chars_format::general) {
-        return {first, errc::invalid_argument};
-    }
-    const char* at = first;
-    if (at != last && *at == '-') {
-        ++at;
-    }
-    // The characters the general format may take, so that strtod sees no more than the standard
-    // would read (no hexadecimal, no space, no sign after the first).
-    const char* digits = at;
-    bool digit = false;
-    while (at != last && isdigit(static_cast<unsigned char>(*at))) {
-        ++at;
-        digit = true;
-    }
-    if (at != last && *at == '.') {
-        ++at;
-        while (at != last && isdigit(static_cast<unsigned char>(*at))) {
-            ++at;
-            digit = true;
-        }
-    }
-    if (digit && at != last && (*at == 'e' || *at == 'E')) {
-        const char* exponent = at + 1;
-        if (exponent != last && (*exponent == '+' || *exponent == '-')) {
-            ++exponent;
-        }
-        if (exponent != last && isdigit(static_cast<unsigned char>(*exponent))) {
-            at = exponent;
-            while (at != last && isdigit(static_cast<unsigned char>(*at))) {
-                ++at;
-            }
-        }
-    }
-    if (!digit) {
-        // inf, infinity or nan: strtod reads them as the standard does.
-        at = digits;
-        while (at != last && isalpha(static_cast<unsigned char>(*at))) {
-            ++at;
-        }
-    }
-    const string text(first, at);
-    char* end = nullptr;
-    errno = 0;
-    const double parsed = strtod(text.c_str(), &end);
-    if (end == text.c_str()) {
-        return {first, errc::invalid_argument};
-    }
-    const char* stop = first + (end - text.c_str());
-    if (errno == ERANGE && (parsed == HUGE_VAL || parsed == -HUGE_VAL || parsed == 0)) {
-        return {stop, errc::result_out_of_range};
-    }
-    value = parsed;
-    return {stop, errc{}};
 }
 
 }  // namespace std

@@ -57,22 +57,22 @@ val Refusal(const std::string& field, const std::string& rule) {
     return out;
 }
 
-// A number of the spec, or nullopt where it is missing or not a number.
-std::optional<double> NumberOf(const val& spec, const char* name) {
-    if (spec.isNull() || spec.isUndefined()) {
+// A number field of a JavaScript object, or nullopt where it is missing or not a number.
+std::optional<double> NumberOf(const val& plan, const char* name) {
+    if (plan.isNull() || plan.isUndefined()) {
         return std::nullopt;
     }
-    const val v = spec[name];
+    const val v = plan[name];
     if (!v.isNumber()) {
         return std::nullopt;
     }
     return v.as<double>();
 }
 
-// A whole number of the spec, held to the 32-bit range so that the library's rule names the
+// A whole number field of an object, held to the 32-bit range so that the library's rule names the
 // limit; fallback where it is missing or not a number.
-std::int32_t WholeOf(const val& spec, const char* name, std::int32_t fallback) {
-    const std::optional<double> v = NumberOf(spec, name);
+std::int32_t WholeOf(const val& plan, const char* name, std::int32_t fallback) {
+    const std::optional<double> v = NumberOf(plan, name);
     if (!v || std::isnan(*v)) {
         return fallback;
     }
@@ -81,16 +81,16 @@ std::int32_t WholeOf(const val& spec, const char* name, std::int32_t fallback) {
 
 // The page's design as the library's. Fields the page cannot get wrong (the type's menu) are
 // taken as they come; numbers are handed over unchanged for the library to judge.
-FilterDesign DesignOf(const val& spec) {
+FilterDesign DesignOf(const val& plan) {
     FilterDesign d;
-    d.type = static_cast<FilterType>(WholeOf(spec, "type", 0));
-    d.taps = WholeOf(spec, "taps", 0);
-    d.sampleRate = NumberOf(spec, "sampleRate").value_or(NAN);
-    d.gridDensity = WholeOf(spec, "gridDensity", 16);
-    d.maxIterations = WholeOf(spec, "maxIterations", 50);
-    d.method = static_cast<Method>(WholeOf(spec, "method", 0));
-    d.hilbertSign = static_cast<HilbertSign>(WholeOf(spec, "hilbertSign", 0));
-    const val bands = spec["bands"];
+    d.type = static_cast<FilterType>(WholeOf(plan, "type", 0));
+    d.taps = WholeOf(plan, "taps", 0);
+    d.sampleRate = NumberOf(plan, "sampleRate").value_or(NAN);
+    d.gridDensity = WholeOf(plan, "gridDensity", 16);
+    d.maxIterations = WholeOf(plan, "maxIterations", 50);
+    d.method = static_cast<Method>(WholeOf(plan, "method", 0));
+    d.hilbertSign = static_cast<HilbertSign>(WholeOf(plan, "hilbertSign", 0));
+    const val bands = plan["bands"];
     if (!bands.isArray()) {
         return d;  // no bands: the library refuses the design for it
     }
@@ -139,15 +139,15 @@ val ResultObject(const DesignResult& r) {
     return out;
 }
 
-// {result} for a design of the given length; with spec.figures (one per band, dB) the shortest
+// {result} for a design of the given length; with plan.figures (one per band, dB) the shortest
 // length that meets them, {result, search}. {refused} where the library refuses the design.
-val Design(const val& spec) {
-    const FilterDesign d = DesignOf(spec);
+val Design(const val& plan) {
+    const FilterDesign d = DesignOf(plan);
     try {
-        const val figures = spec["figures"];
+        const val figures = plan["figures"];
         val out = val::object();
         if (figures.isArray()) {
-            const std::int32_t longest = WholeOf(spec, "longest", 2048);
+            const std::int32_t longest = WholeOf(plan, "longest", 2048);
             const LengthSearchResult s = SearchLength(d, Doubles(figures), true, longest);
             val search = val::object();
             search.set("met", s.met);
@@ -237,8 +237,8 @@ val WavBytes(const val& taps, double sampleRate) {
 
 // The plug-in's saved state of the design and its taps; {refused} where the plug-in's record
 // cannot hold the design.
-val StateOf(const val& spec, const val& taps, const std::string& status) {
-    const FilterDesign d = DesignOf(spec);
+val StateOf(const val& plan, const val& taps, const std::string& status) {
+    const FilterDesign d = DesignOf(plan);
     try {
         library::CheckDesign(d);
     } catch (const DesignError& e) {

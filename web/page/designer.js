@@ -9,6 +9,8 @@ import { drawImpulse, drawMagnitude, drawPhase, drawZoom } from "./plots.js";
 // and the edit's design follows it, so that dragging an edge does not restart the worker on
 // every move.
 const kStopAfterMs = 50;
+// A design in flight for longer than this greys the plots of the one before.
+const kGreyAfterMs = 250;
 // How close (pixels) the pointer must come to an edge to drag it.
 const kGrabPixels = 8;
 
@@ -73,13 +75,13 @@ class EngineWorker {
 
 let designer = null;  // runs designs, stopped by edits
 let files = null;     // formats files, never stopped
-let inFlight = null;  // {spec, began}
-let queued = null;    // the spec of the newest edit while one is in flight
+let inFlight = null;  // {plan, began}
+let queued = null;    // the plan of the newest edit while one is in flight
 
 // ---- the page's state ----------------------------------------------------------------------
 
 const page = {
-    lastGood: null,  // {spec, designed, result, search, curves}
+    lastGood: null,  // {plan, designed, result, search, curves}
     current: null,   // the answer to the fields as they are, null while designing or refused
     stale: true,
     frame: null,
@@ -105,7 +107,7 @@ function readFields() {
         }
         return v;
     };
-    const spec = {
+    const plan = {
         type: Number(fields.type),
         method: Number(fields.method),
         sampleRate: numeric(fields.rate, { id: "rate" }),
@@ -120,9 +122,9 @@ function readFields() {
         })),
     };
     if (fields.shortest) {
-        spec.figures = fields.bands.map((b, i) => numeric(b.figure, { band: i, col: "figure" }));
+        plan.figures = fields.bands.map((b, i) => numeric(b.figure, { band: i, col: "figure" }));
     }
-    return { spec, refusals };
+    return { plan, refusals };
 }
 
 // Where a refusal of the library belongs: the field it names, or the band its rule names.
@@ -149,8 +151,8 @@ function placeOf(refused) {
 
 // ---- drawing -------------------------------------------------------------------------------
 
-function bandsHz(spec) {
-    return spec.bands.filter((b) => Number.isFinite(b.lower) && Number.isFinite(b.upper));
+function bandsHz(plan) {
+    return plan.bands.filter((b) => Number.isFinite(b.lower) && Number.isFinite(b.upper));
 }
 
 function showRefusals(list) {
@@ -174,12 +176,12 @@ function showRefusals(list) {
 
 function drawAll() {
     const good = page.lastGood;
-    const { spec } = readFields();
-    const rate = good ? good.spec.sampleRate : Number.isFinite(spec.sampleRate) ? spec.sampleRate : 1;
+    const { plan } = readFields();
+    const rate = good ? good.plan.sampleRate : Number.isFinite(plan.sampleRate) ? plan.sampleRate : 1;
     const view = good
         ? { curves: good.curves, bands: good.designed.bands, report: good.result.bands, rate,
-            figures: good.spec.figures, taps: good.result.taps }
-        : { curves: null, bands: bandsHz(spec), report: null, rate, taps: null };
+            figures: good.plan.figures, taps: good.result.taps }
+        : { curves: null, bands: bandsHz(plan), report: null, rate, taps: null };
     page.frame = drawMagnitude($("magnitude"), view);
     drawZoom($("zoom"), view);
     drawPhase($("phase"), view, fields.phaseMode);
@@ -197,9 +199,7 @@ function outcomeWords(result) {
     const runs = `${result.iterations} iteration${result.iterations === 1 ? "" : "s"}`;
     switch (result.outcome) {
         case 0:
-            return result.path === 2
-                ? `Level and certified: ${path}, ${runs}; the error on a grid four times finer stays within 5 % of |δ| and alternates.`
-                : `Level: ${path}, ${runs}; the weighted error is equiripple on the design grid (not certified).`;
+            return `Level and certified: ${path}, ${runs}; the largest weighted error on the bands, peaks between grid points included, stays within 5 % of the level it alternates at.`;
         case 1:
             return `Not level within ${runs} (${path}): ${result.text}`;
         case 2:
@@ -248,7 +248,7 @@ function setOutcome(text, kind, hint = "") {
 
 function edit() {
     $("link").href = writeDesignUrl(fields);
-    const { spec, refusals } = readFields();
+    const { plan, refusals } = readFields();
     showRefusals(refusals);
     if (refusals.length > 0) {
         page.stale = true;
@@ -257,26 +257,34 @@ function edit() {
         drawAll();
         return;
     }
-    request(spec);
+    request(plan);
 }
 
-function request(spec) {
+function request(plan) {
     if (inFlight) {
         if (performance.now() - inFlight.began > kStopAfterMs) {
             designer.stop();  // answers the one in flight with "stopped"
         } else {
-            queued = spec;
+            queued = plan;
             return;
         }
     }
-    inFlight = { spec, began: performance.now() };
+    const flight = { plan, began: performance.now() };
+    inFlight = flight;
     page.busy = true;
     $("stop").disabled = false;
     setOutcome("Designing…", "running");
-    designer.ask({ kind: "design", spec }).then((reply) => answered(spec, reply));
+    // A design that takes its time greys what the plots show: the design of other fields.
+    setTimeout(() => {
+        if (inFlight === flight) {
+            page.stale = true;
+            drawAll();
+        }
+    }, kGreyAfterMs);
+    designer.ask({ kind: "design", plan }).then((reply) => answered(plan, reply));
 }
 
-function answered(spec, reply) {
+function answered(plan, reply) {
     const began = inFlight?.began ?? performance.now();
     inFlight = null;
     if (queued) {
@@ -322,12 +330,12 @@ function answered(spec, reply) {
         drawAll();
         return;
     }
-    const designed = structuredClone(spec);
+    const designed = structuredClone(plan);
     if (answer.search) {
         designed.taps = answer.search.taps;
         designed.bands.forEach((b, i) => { b.weight = answer.search.weights[i]; });
     }
-    page.lastGood = { spec, designed, result, search: answer.search, curves: reply.curves };
+    page.lastGood = { plan, designed, result, search: answer.search, curves: reply.curves };
     page.current = page.lastGood;
     page.stale = false;
     showReport(result);
@@ -496,13 +504,13 @@ async function exportAs(format) {
         return;
     }
     const taps = good.result.taps;
-    const rate = good.spec.sampleRate;
+    const rate = good.plan.sampleRate;
     if (format === "design") {
         download(format, JSON.stringify({ zarniDesign: 1, fields, taps: Array.from(taps) }, null, 1));
         return;
     }
     const reply = await files.ask({ kind: "file", format, taps, result: good.result, sampleRate: rate,
-                                    spec: good.designed, status: good.result.text });
+                                    plan: good.designed, status: good.result.text });
     const out = reply.out ?? { refused: { text: reply.message } };
     if (out.refused) {
         $("files-msg").textContent = out.refused.text;

@@ -52,11 +52,11 @@ function response(taps, sampleRate) {
 
 function run(message) {
     const began = performance.now();
-    const answer = engine.design(message.spec);
+    const answer = engine.design(message.plan);
     const designMs = performance.now() - began;
     let curves = null;
     if (answer.result && answer.result.taps.length > 0) {
-        curves = response(answer.result.taps, message.spec.sampleRate);
+        curves = response(answer.result.taps, message.plan.sampleRate);
     }
     const responseMs = performance.now() - began - designMs;
     postMessage({ id: message.id, kind: "designed", answer, curves, designMs, responseMs });
@@ -68,7 +68,7 @@ function text(message) {
     if (m.format === "wav") {
         out = engine.wavBytes(m.taps, m.sampleRate);
     } else if (m.format === "state") {
-        out = engine.stateBytes(m.spec, m.taps, m.status);
+        out = engine.stateBytes(m.plan, m.taps, m.status);
     } else if (m.format === "read-state") {
         out = { design: engine.readState(m.bytes, m.sampleRate) };
     } else {

@@ -102,7 +102,7 @@ export function shownDump(page) {
 }
 
 // The design the page's fields describe, as the page handed it to the engine.
-export const shownSpec = (page) => page.evaluate(() => window.zarniDesigner.current.spec);
+export const shownPlan = (page) => page.evaluate(() => window.zarniDesigner.current.plan);
 
 // A download started by clicking selector: its bytes.
 export async function downloadOf(page, selector) {

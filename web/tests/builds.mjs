@@ -63,15 +63,15 @@ export function hex(value) {
 }
 
 // A design_dump argument list for a page design.
-export function dumpArgs(spec) {
+export function dumpArgs(plan) {
     const types = ["bandpass", "differentiator", "hilbert"];
     const methods = ["auto", "specified", "robust"];
-    const args = ["--method", methods[spec.method ?? 0]];
-    if (spec.figures) {
-        args.push("--figures", spec.figures.join(","));
+    const args = ["--method", methods[plan.method ?? 0]];
+    if (plan.figures) {
+        args.push("--figures", plan.figures.join(","));
     }
-    args.push(types[spec.type], String(spec.taps), String(spec.sampleRate));
-    for (const b of spec.bands) {
+    args.push(types[plan.type], String(plan.taps), String(plan.sampleRate));
+    for (const b of plan.bands) {
         args.push([b.lower, b.upper, b.desired, b.weight].join(","));
     }
     return args;

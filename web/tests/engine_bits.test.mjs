@@ -42,19 +42,19 @@ test("the design tables come out of WebAssembly as natively, byte for byte", () 
 
 test("a design through the library is the same program's in both builds", () => {
     const refused = { ...defaultDesign, taps: 0 };
-    for (const spec of [...designs, refused]) {
-        assert.equal(wasm("design_dump", dumpArgs(spec)), native("web/design_dump", dumpArgs(spec)));
+    for (const plan of [...designs, refused]) {
+        assert.equal(wasm("design_dump", dumpArgs(plan)), native("web/design_dump", dumpArgs(plan)));
     }
 });
 
 test("the page's bindings give the library's taps, report and refusal", async () => {
     const m = await engine();
-    for (const spec of designs) {
-        const expected = native("web/design_dump", dumpArgs(spec));
-        const answer = m.design(spec);
-        const body = spec.figures ? expected.slice(expected.indexOf("\n") + 1) : expected;
-        assert.equal(dumpText(answer.result), body, JSON.stringify(spec));
-        if (spec.figures) {
+    for (const plan of designs) {
+        const expected = native("web/design_dump", dumpArgs(plan));
+        const answer = m.design(plan);
+        const body = plan.figures ? expected.slice(expected.indexOf("\n") + 1) : expected;
+        assert.equal(dumpText(answer.result), body, JSON.stringify(plan));
+        if (plan.figures) {
             assert.equal(expected.split("\n")[0],
                          `search met ${answer.search.met ? 1 : 0} taps ${answer.search.taps} ` +
                              answer.search.explanation);
@@ -108,7 +108,7 @@ test("a saved state of the page loads into the plug-in with its taps", async () 
 test("whatever the bindings are handed ends in a refusal, never an exception", async () => {
     const m = await engine();
     const band = { lower: 0, upper: 0.5, desired: 1, weight: 1 };
-    const specs = [
+    const plans = [
         {}, { bands: 5 }, { bands: [null, 5, "x"] }, { type: 0, taps: 5, sampleRate: 1 },
         { type: 7, taps: 5, sampleRate: 1, bands: [band] },
         { type: 0, taps: 1e12, sampleRate: 1, bands: [band] },
@@ -119,9 +119,9 @@ test("whatever the bindings are handed ends in a refusal, never an exception", a
         { type: 0, taps: 5, sampleRate: 1, figures: [1, 2, 3], bands: [band] },
         { type: 1, taps: 5, sampleRate: 1, figures: [1], bands: [band] },
     ];
-    for (const spec of specs) {
-        const answer = m.design(spec);
-        assert.ok(answer.refused, JSON.stringify(spec));
+    for (const plan of plans) {
+        const answer = m.design(plan);
+        assert.ok(answer.refused, JSON.stringify(plan));
         assert.match(answer.refused.text, /^\w+: ./);
     }
     const taps = new Float64Array([0.25, 0.5, 0.25]);

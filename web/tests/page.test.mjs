@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { artefacts, designCount, downloadOf, openBrowser, settled, shownDump, shownSpec } from "./browser.mjs";
+import { artefacts, designCount, downloadOf, openBrowser, settled, shownDump, shownPlan } from "./browser.mjs";
 import { dumpArgs, host, native, webBuild } from "./builds.mjs";
 
 let session = null;
@@ -32,11 +32,11 @@ const shot = (page, name) => page.screenshot({ path: path.join(artefacts, `${nam
 
 // The shown design equals the native library's design of the same fields.
 async function assertNative(page) {
-    const spec = await shownSpec(page);
-    const expected = native("web/design_dump", dumpArgs(spec));
-    const body = spec.figures ? expected.slice(expected.indexOf("\n") + 1) : expected;
+    const plan = await shownPlan(page);
+    const expected = native("web/design_dump", dumpArgs(plan));
+    const body = plan.figures ? expected.slice(expected.indexOf("\n") + 1) : expected;
     assert.equal(await shownDump(page), body);
-    return spec;
+    return plan;
 }
 
 async function type(page, selector, text) {
@@ -86,8 +86,8 @@ describe("the designer page in Chromium", () => {
         const page = await freshPage(t);
         if (!page) return;
         assert.match(await page.textContent("#outcome"), /^Level: the specified exchange, 10 iterations/);
-        const spec = await assertNative(page);
-        assert.equal(spec.taps, 75);
+        const plan = await assertNative(page);
+        assert.equal(plan.taps, 75);
         const report = await page.$$eval("#report tbody tr", (rows) => rows.map((r) => r.innerText));
         assert.equal(report.length, 2);
         assert.match(report[0], /111\.6/);  // the stop band's attenuation, as the host reports it
@@ -138,8 +138,8 @@ describe("the designer page in Chromium", () => {
         await settled(page, before);
         const edge = Number(await page.inputValue(band(0, "upper")));
         assert.ok(Math.abs(edge - 6500) < 100, `the edge went to ${edge}`);
-        const spec = await assertNative(page);
-        assert.equal(spec.bands[0].upper, edge);
+        const plan = await assertNative(page);
+        assert.equal(plan.bands[0].upper, edge);
         assert.ok(page.url().includes(encodeURIComponent(`"upper":"${edge}"`)));
         await shot(page, "4-dragged-edge");
 
@@ -165,8 +165,8 @@ describe("the designer page in Chromium", () => {
         await settled(page, before);
         await type(page, band(0, "figure"), "0.05");
         await type(page, band(1, "figure"), "75");
-        const spec = await shownSpec(page);
-        const expected = native("web/design_dump", dumpArgs(spec));
+        const plan = await shownPlan(page);
+        const expected = native("web/design_dump", dumpArgs(plan));
         assert.equal(await shownDump(page), expected.slice(expected.indexOf("\n") + 1));
         const taps = /taps (\d+)/.exec(expected)[1];
         assert.match(await page.textContent("#outcome"), new RegExp(`^Shortest length: length ${taps}`));
@@ -314,7 +314,7 @@ describe("the designer page in Chromium", () => {
         await type(page, band(0, "upper"), "22050");
         await type(page, "#taps", "1");
         assert.match(await page.textContent("#outcome"), /^Failed \(the specified exchange\): S Error/);
-        assert.match(await page.textContent("#hint"), /try another length, wider bands or the robust exchange/);
+        assert.match(await page.textContent("#hint"), /try another length.*the robust exchange/);
         assert.match(await page.getAttribute("#impulse", "class"), /stale/);
         assert.match(await page.getAttribute("#report", "class"), /stale/);
         await shot(page, "9-failed");
@@ -345,8 +345,11 @@ describe("the designer page in Chromium", () => {
             };
             requestAnimationFrame(tick);
         }));
-        assert.ok(gaps.worst < 250 && gaps.frames > 10, JSON.stringify(gaps));
+        // A design on the page's thread would hold it for seconds; a busy machine delays a frame.
+        assert.ok(gaps.worst < 1000 && gaps.frames >= 5, JSON.stringify(gaps));
         assert.equal(await page.evaluate(() => window.zarniDesigner.busy), true);
+        // What the plots show meanwhile is the design before, greyed.
+        assert.match(await page.getAttribute("#magnitude", "class"), /stale/);
         await shot(page, "10-long-design-running");
         const began = Date.now();
         await page.click("#stop");

@@ -9,6 +9,7 @@
 #include "design/band_values.h"
 #include "design/failure_texts.h"
 #include "design/numerics/tap_factor.h"
+#include "design/outcome_text.h"
 #include "design/robust/certificate.h"
 #include "design/robust/chebyshev.h"
 #include "design/robust/continuum_peaks.h"
@@ -565,17 +566,7 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
     if (broken && result.outcome == ExchangeOutcome::kStopped) {
         result.outcome = ExchangeOutcome::kBroken;
     }
-    switch (result.outcome) {
-        case ExchangeOutcome::kLevel:
-            result.text = kLevelText;
-            break;
-        case ExchangeOutcome::kStopped:
-            result.text = kStoppedText;
-            break;
-        default:
-            result.text = kMayBeBadText;
-            break;
-    }
+    result.text = OutcomeText(result.outcome);
     return result;
 }
 

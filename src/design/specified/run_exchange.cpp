@@ -11,6 +11,7 @@
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos.h"
 #include "design/numerics/tap_factor.h"
+#include "design/outcome_text.h"
 #include "design/show_iteration.h"
 #include "design/specified/adjust_grid.h"
 #include "design/specified/build_grid.h"
@@ -181,17 +182,7 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
         // Below the iteration limit the loop ends level or on a stop request.
         result.outcome = level ? ExchangeOutcome::kLevel : ExchangeOutcome::kStopped;
     }
-    switch (result.outcome) {
-        case ExchangeOutcome::kLevel:
-            result.text = kLevelText;
-            break;
-        case ExchangeOutcome::kStopped:
-            result.text = kStoppedText;
-            break;
-        default:
-            result.text = kMayBeBadText;
-            break;
-    }
+    result.text = OutcomeText(result.outcome);
     reporter.ShowStatus(result.text);
     reporter.ShowActivity("Done!");
     return result;

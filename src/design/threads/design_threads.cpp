@@ -19,17 +19,6 @@ constexpr int kPolls = 4096;
 
 std::atomic<int> threadLimit{kDefaultDesignThreads};
 
-// Reads `word` until it differs from `seen` or the polls run out, then sleeps until it does.
-template <typename T>
-void AwaitChange(const std::atomic<T>& word, T seen) {
-    for (int p = 0; p < kPolls; ++p) {
-        if (word.load(std::memory_order_acquire) != seen) {
-            return;
-        }
-    }
-    word.wait(seen, std::memory_order_acquire);
-}
-
 // The thread count kThreadsVariable holds, 0 when it holds none.
 int VariableThreads() {
     const char* text = std::getenv(kThreadsVariable);
@@ -59,10 +48,34 @@ DesignThreads::DesignThreads(int threads) {
     }
 }
 
+template <typename T>
+void DesignThreads::AwaitChange(const std::atomic<T>& word, T seen) {
+    for (int p = 0; p < kPolls; ++p) {
+        if (word.load(std::memory_order_acquire) != seen) {
+            return;
+        }
+    }
+    std::unique_lock<std::mutex> lock(sleepMutex_);
+    // Counted before the word is read again: a waker that moves the word after this read sees
+    // the sleeper and wakes it (both sequentially consistent).
+    sleepers_.fetch_add(1);
+    wake_.wait(lock, [&] { return word.load() != seen; });
+    sleepers_.fetch_sub(1);
+}
+
+void DesignThreads::WakeSleepers() {
+    if (sleepers_.load() == 0) {
+        return;
+    }
+    // Taking the lock orders the move before a sleeper's last read or after its wait began.
+    { const std::lock_guard<std::mutex> lock(sleepMutex_); }
+    wake_.notify_all();
+}
+
 DesignThreads::~DesignThreads() {
     quit_.store(true);
-    signal_.fetch_add(1, std::memory_order_release);
-    signal_.notify_all();
+    signal_.fetch_add(1);
+    WakeSleepers();
     for (int t = 0; t < helperCount_; ++t) {
         helpers_[t].join();
     }
@@ -85,8 +98,8 @@ void DesignThreads::TakeBlocks(std::uint64_t generation) {
         if (!work(context_.load(std::memory_order_relaxed), static_cast<std::int32_t>(next))) {
             ended_.store(true, std::memory_order_relaxed);
         }
-        done_.fetch_add(1, std::memory_order_release);
-        done_.notify_one();
+        done_.fetch_add(1);
+        WakeSleepers();
         cursor = cursor_.load(std::memory_order_acquire);
     }
 }
@@ -113,8 +126,8 @@ void DesignThreads::Run(std::int32_t count, bool (*work)(void* context, std::int
     const std::uint64_t job = (generation_ << (2 * kIndexBits)) |
                               ((static_cast<std::uint64_t>(count) & kIndexMask) << kIndexBits);
     cursor_.store(job, std::memory_order_release);
-    signal_.fetch_add(1, std::memory_order_release);
-    signal_.notify_all();
+    signal_.fetch_add(1);
+    WakeSleepers();
     TakeBlocks(generation_);
     // Closing the job counts the blocks taken; only those can still be running.
     const std::uint64_t closed = cursor_.exchange(generation_ << (2 * kIndexBits));

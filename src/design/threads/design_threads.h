@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace zarni::design {
@@ -42,6 +44,11 @@ class DesignThreads {
     static constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
 
     void Help();
+    // Reads `word` until it differs from `seen`, some microseconds, then sleeps until it does.
+    template <typename T>
+    void AwaitChange(const std::atomic<T>& word, T seen);
+    // Wakes every sleeper of AwaitChange after a word it may wait on has moved.
+    void WakeSleepers();
     // Takes and runs blocks of the job of `generation` until none is left or a block ended it.
     void TakeBlocks(std::uint64_t generation);
 
@@ -56,6 +63,11 @@ class DesignThreads {
     std::atomic<bool> quit_{false};
     // Counts the jobs posted and the end: idle helpers sleep on it until it moves.
     std::atomic<std::uint32_t> signal_{0};
+    // Where waits that polled in vain sleep: a mutex and condition variable, whose wake-ups every
+    // thread library keeps; sleepers_ spares the wakers the lock while nobody sleeps.
+    std::mutex sleepMutex_;
+    std::condition_variable wake_;
+    std::atomic<int> sleepers_{0};
 };
 
 // Threads for `work` units per iteration: 1 below `least`, else one per perThread units and at
