@@ -328,6 +328,8 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
                              "where the specified exchange cannot end it: give grid='zarni' "
                              "with method='specified'")
         edges = posed
+    if continuous not in (None, True, False):
+        raise ValueError(f"continuous: must be True, False or None, not {continuous!r}")
     return _result(_zarni.design(
         count, edges, gains, weights, kind, rate, density, _integer("maxiter", maxiter), exchange,
         _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(report),
