@@ -6,8 +6,13 @@ scipy.signal.remez where scipy can pose the design. Prints per design the time, 
 
     PYTHONPATH=<where zarni is installed> /usr/bin/python3 bench/compare_optimum.py [--long]
 
---long adds the 12288-tap channelizer (about a minute).
+--long adds the 12288-tap channelizer (about a minute). --flat adds the flat designs of the exchange
+bench (bench/compare_remez.py) on the robust exchange before and after the refinement: the optimum
+of its grid (scipy's problem, grid='scipy') and the optimum on the continuum (grid='zarni'), each
+with its time, iterations and largest weighted error on the continuum, the cost of the true
+optimum.
 """
+import os
 import sys
 import time
 import warnings
@@ -116,7 +121,45 @@ LONG = ("channelizer 2048 x 6 = 12288, stop weight 4 f/f_stop", 12288,
         "bandpass", False)
 
 
+def least_ms(run):
+    """The least of a few runs, as a shared machine needs, and the result of the last."""
+    best = None
+    for _ in range(3):
+        start = time.perf_counter()
+        result = run()
+        ms = 1e3 * (time.perf_counter() - start)
+        best = ms if best is None else min(best, ms)
+    return best, result
+
+
+def flat_table():
+    sys.path.insert(0, os.path.dirname(__file__))
+    from compare_remez import scipy_designs  # the exchange bench's designs by name
+
+    print("flat design | grid: ms | iterations | continuum max | continuum: ms | iterations | "
+          "continuum max | continuum / grid")
+    for name, (numtaps, bands, desired, kind) in scipy_designs().items():
+        weight = [1] * len(desired)
+        symmetric = kind == "bandpass"
+        row = []
+        for grid in ("scipy", "zarni"):
+            ms, r = least_ms(lambda grid=grid: zarni.design(
+                numtaps, bands, desired, type=kind, method="robust", grid=grid, report=False))
+            if numtaps > 4096:
+                measured = fft_error(r.taps, bands, desired, weight)
+            else:
+                measured = continuum_error(r.taps, bands, desired, weight, symmetric)
+            row.append((ms, r.iterations, measured))
+        (gms, git, gerr), (cms, cit, cerr) = row
+        print(f"{name} | {gms:.1f} | {git} | {gerr:.6e} | {cms:.1f} | {cit} | {cerr:.6e} | "
+              f"{cerr / gerr:.6f}")
+        sys.stdout.flush()
+
+
 def main():
+    if "--flat" in sys.argv:
+        flat_table()
+        return
     designs = DESIGNS + ([LONG] if "--long" in sys.argv else [])
     print("design | ms | iterations | |delta| | continuum max | excess | scipy continuum max")
     for name, numtaps, bands, desired, weight, kind, posed in designs:

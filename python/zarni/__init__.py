@@ -282,7 +282,7 @@ def _scipy_grid_edges(numtaps, edges, kind, grid_density, fs):
 
 def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50, grid_density=16,
            fs=None, method="auto", hilbert_sign="ideal", grid="zarni", report=True, Hz=None,
-           threads=0, desired_db=False, weight_db=False):
+           threads=0, desired_db=False, weight_db=False, continuous=None):
     """Designs an equiripple linear-phase FIR filter and returns the whole DesignResult.
 
     Each band's ``desired`` and ``weight`` is a number (constant across the band), a pair (the
@@ -305,7 +305,10 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
     negative of scipy's) and ``grid`` to ``'zarni'``: the bands as given, the plug-in's problem,
     which differs from scipy's where the amplitude is forced to 0 at Nyquist (``grid='scipy'``
     poses scipy's, as ``remez`` does, with the robust exchange's optimum on its grid as scipy's;
-    ``'zarni'`` takes the optimum on the continuum of the bands). ``report=False`` leaves out the per-band report.
+    ``'zarni'`` takes the optimum on the continuum of the bands). ``continuous`` chooses the
+    robust exchange's optimum whatever the grid: on the continuum (True) or on its grid (False,
+    as the plug-in's own robust designs take it: with ``grid='zarni'`` the plug-in's taps);
+    ``None``, the default, follows ``grid``. ``report=False`` leaves out the per-band report.
     ``threads`` (0 to 16) is how many threads the design may use: 0, the default, takes the
     environment variable ZARNI_THREADS where it holds a count, else the cores the process may
     use; the taps do not depend on it. Invalid arguments raise ValueError naming the argument
@@ -325,10 +328,12 @@ def design(numtaps, bands, desired, *, weight=None, type="bandpass", maxiter=50,
                              "where the specified exchange cannot end it: give grid='zarni' "
                              "with method='specified'")
         edges = posed
+    if continuous not in (None, True, False):
+        raise ValueError(f"continuous: must be True, False or None, not {continuous!r}")
     return _result(_zarni.design(
         count, edges, gains, weights, kind, rate, density, _integer("maxiter", maxiter), exchange,
         _choice("hilbert_sign", hilbert_sign, _HILBERT_SIGNS), bool(report),
-        _integer("threads", threads), not scipy_grid))
+        _integer("threads", threads), not scipy_grid if continuous is None else bool(continuous)))
 
 
 # scipy's positional parameters after desired, in scipy's order, which scipy has made keyword-only.
@@ -337,7 +342,7 @@ _SCIPY_POSITIONAL = ("weight", "Hz", "type", "maxiter", "grid_density", "fs")
 
 def remez(numtaps, bands, desired, *positional, weight=None, type="bandpass", maxiter=25,
           grid_density=16, fs=None, Hz=None, method="auto", hilbert_sign="scipy", grid="scipy",
-          threads=0, desired_db=False, weight_db=False):
+          threads=0, desired_db=False, weight_db=False, continuous=None):
     """The minimax optimal filter, with the arguments and meanings of scipy.signal.remez.
 
     Returns the taps as a numpy array. ``bands`` are the edges in the unit of ``fs`` (default
@@ -346,7 +351,8 @@ def remez(numtaps, bands, desired, *positional, weight=None, type="bandpass", ma
     call it poses scipy's problem: the Hilbert transformer has scipy's sign
     (``hilbert_sign='scipy'``; ``'ideal'`` gives -j sgn(w), ``design``'s default) and the grid
     ends where scipy's does (``grid='scipy'``; ``'zarni'`` keeps the bands as given, as
-    ``design`` does). ``method``, ``threads``, bands that vary, ``desired_db`` and ``weight_db`` as in ``design``. ``Hz`` is scipy's deprecated
+    ``design`` does). ``method``, ``threads``, bands that vary, ``desired_db``, ``weight_db`` and ``continuous``
+    as in ``design``. ``Hz`` is scipy's deprecated
     name of ``fs``. Arguments after ``desired`` given by position, as older scipy took them
     (weight, Hz, type, maxiter, grid_density, fs), are taken with a DeprecationWarning: name
     them.
@@ -374,7 +380,7 @@ def remez(numtaps, bands, desired, *positional, weight=None, type="bandpass", ma
     result = design(numtaps, bands, desired, weight=weight, type=type, maxiter=maxiter,
                     grid_density=grid_density, fs=_sample_rate(fs, Hz), method=method,
                     hilbert_sign=hilbert_sign, grid=grid, report=False, threads=threads,
-                    desired_db=desired_db, weight_db=weight_db)
+                    desired_db=desired_db, weight_db=weight_db, continuous=continuous)
     if result.outcome == "failed":
         raise ValueError(f"the exchange failed: {result.text}")
     if result.outcome != "level":

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <optional>
@@ -30,16 +29,8 @@ constexpr std::size_t kLongestLine = 4096;  // characters, the line end excluded
 bool NextLine(std::istream& text, std::string& line, bool& tooLong) {
     line.clear();
     tooLong = false;
-    std::streambuf* const buffer = text.rdbuf();
-    if (buffer == nullptr || !text.good()) {
-        return false;
-    }
-    for (;;) {
-        const int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            text.setstate(std::ios::eofbit);
-            return !line.empty();
-        }
+    // get() leaves a failed read as badbit on the stream, never as an exception of the buffer.
+    for (int c = text.get(); c != std::char_traits<char>::eof(); c = text.get()) {
         if (c == '\n') {
             return true;
         }
@@ -49,6 +40,7 @@ bool NextLine(std::istream& text, std::string& line, bool& tooLong) {
         }
         line.push_back(static_cast<char>(c));
     }
+    return !line.empty() && !text.bad();
 }
 
 std::string Number(double value) {
@@ -170,6 +162,9 @@ CurveTable ReadCurve(std::istream& text, double sampleRate, CurveGains gains) {
         table.values.push_back(*g);
         table.lines.push_back(number);
     }
+    if (text.bad()) {
+        throw CurveError(number + 1, "reading failed");
+    }
     if (table.frequencies.empty()) {
         throw CurveError(number, "no (frequency, gain) numbers in the curve");
     }
@@ -183,19 +178,23 @@ CurveTable ReadCurve(std::istream& text, double sampleRate, CurveGains gains) {
 }
 
 CurveTable ReadCurveFile(const std::string& path, double sampleRate, CurveGains gains) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        throw CurveError(0, "cannot read it: no such file");
-    }
-    if (std::filesystem::is_directory(status)) {
-        throw CurveError(0, "cannot read it: a folder, not a file");
-    }
+    const auto unread = [](int number) {
+        const std::string why = number == ENOENT   ? "no such file"
+                                : number == EISDIR ? "a folder, not a file"
+                                : number != 0      ? std::strerror(number)
+                                                   : "it cannot be opened";
+        return CurveError(0, "cannot read it: " + why);
+    };
     errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        throw CurveError(0, std::string("cannot read it: ") +
-                                (errno != 0 ? std::strerror(errno) : "it cannot be opened"));
+        throw unread(errno);
+    }
+    // A folder opens, and its first read fails.
+    errno = 0;
+    file.peek();
+    if (file.bad()) {
+        throw unread(errno);
     }
     return ReadCurve(file, sampleRate, gains);
 }

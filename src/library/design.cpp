@@ -193,6 +193,27 @@ DesignResult Publish(EngineDesign engine, const FilterDesign& design) {
             tap = -tap;
         }
     }
+    // A band the grid covers to an edge as given reports that edge as given: 13440 at 48000 Hz,
+    // not the 13440.000000000002 that the fraction times the rate gives.
+    if (result.bands.size() == design.bands.size()) {
+        for (std::size_t b = 0; b < design.bands.size(); ++b) {
+            const Band& given = design.bands[b];
+            BandReport& band = result.bands[b];
+            // The edge's fraction times the rate lies within a few ulps of the edge; a moved
+            // edge lies a share of a grid spacing away.
+            const auto same = [](double reported, double edge) {
+                constexpr double kUlps = 4 * std::numeric_limits<double>::epsilon();
+                return std::abs(reported - edge) <=
+                       kUlps * std::max(std::abs(reported), std::abs(edge));
+            };
+            if (same(band.lower, given.lower)) {
+                band.lower = given.lower;
+            }
+            if (same(band.upper, given.upper)) {
+                band.upper = given.upper;
+            }
+        }
+    }
     return result;
 }
 

@@ -407,6 +407,35 @@ double ImaginaryResponse(const std::vector<double>& taps, double f) {
     return -static_cast<double>(DirectAmplitude(taps, false, f));
 }
 
+// The report gives an edge the grid covers as it was given, though its fraction of the rate
+// times the rate is not it (13440 / 48000 x 48000 is 13440.000000000002), and a moved edge where
+// it moved: a Hilbert transformer's band from 0 starts one grid spacing above it.
+TEST(Library, ReportGivesEdgesAsGiven) {
+    ASSERT_NE(13440.0 / 48000 * 48000, 13440.0);
+    for (const Method method : {Method::kSpecified, Method::kRobust}) {
+        FilterDesign d;
+        d.taps = 45;
+        d.sampleRate = 48000;
+        d.method = method;
+        d.bands = {{0, 9600, 1, 1}, {13440, 24000, 0, 1}};
+        const DesignResult r = Design(d);
+        ASSERT_EQ(r.bands.size(), 2u) << r.text;
+        EXPECT_EQ(r.bands[0].lower, 0.0);
+        EXPECT_EQ(r.bands[0].upper, 9600.0);
+        EXPECT_EQ(r.bands[1].lower, 13440.0);
+        EXPECT_EQ(r.bands[1].upper, 24000.0);
+    }
+    FilterDesign hilbert;
+    hilbert.taps = 31;
+    hilbert.type = FilterType::kHilbert;
+    hilbert.sampleRate = 48000;
+    hilbert.bands = {{0, 13440, 1, 1}};
+    const DesignResult h = Design(hilbert);
+    ASSERT_EQ(h.bands.size(), 1u) << h.text;
+    EXPECT_GT(h.bands[0].lower, 0.0);
+    EXPECT_EQ(h.bands[0].upper, 13440.0);
+}
+
 TEST(Library, AntisymmetricTypesHaveTheirIdealsSigns) {
     FilterDesign hilbert;
     hilbert.taps = 31;

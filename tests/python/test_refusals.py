@@ -46,6 +46,7 @@ REFUSALS = [
     (dict(threads=17), "threads"),
     (dict(hilbert_sign="negative"), "hilbert_sign"),
     (dict(grid="finest"), "grid"),
+    (dict(continuous="no"), "continuous"),
     (dict(numtaps=30, grid="scipy", method="specified"), "grid"),
     (dict(bands=SEVEN, desired=[0, 1] * 3 + [0], method="specified"), "method"),
     (dict(bands=[0, 0.4], desired=[1], type="differentiator", method="specified"), "method"),

@@ -52,10 +52,12 @@ def host_taps(options):
 @pytest.mark.parametrize("name,options,arguments", DESIGNS, ids=[d[0] for d in DESIGNS])
 def test_same_bits_as_zarni_host(name, options, arguments):
     expected, may_be_bad = host_taps(options)
-    record = zarni.design(**arguments)
+    # The plug-in's problem: its grid, its Hilbert sign (not scipy's) and, where its robust
+    # exchange takes over, the optimum of that grid.
+    record = zarni.design(**arguments, continuous=False)
     if record.fell_back and may_be_bad:
         pytest.skip(f"{HOST} keeps the specified exchange's bad design: no robust fallback")
-    # The plug-in's problem: its grid and its Hilbert sign, not scipy's.
-    ours = zarni.remez(**arguments, maxiter=50, grid="zarni", hilbert_sign="ideal")
+    ours = zarni.remez(**arguments, maxiter=50, grid="zarni", hilbert_sign="ideal",
+                       continuous=False)
     np.testing.assert_array_equal(ours.view(np.uint64), expected)
     np.testing.assert_array_equal(record.taps.view(np.uint64), expected)
