@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "design/numerics/clenshaw_kernel.h"
-#include "design/numerics/math_constants.h"
-#include "design/numerics/sincos.h"
+#include "design/numerics/cycle_sincos.h"
 
 namespace zarni::design {
 
@@ -80,23 +79,26 @@ void TapAmplitude::ReducedBlock(const double* x, double* out, std::size_t count)
 }
 
 void TapAmplitude::Evaluate(const double* freq, double* out, std::size_t count) const {
+    constexpr double kHalf = 0.5;
     for (std::size_t first = 0; first < count; first += kBlock) {
         const std::size_t points = std::min(kBlock, count - first);
         double x[kBlock];
+        double q[kBlock];
         for (std::size_t j = 0; j < points; ++j) {
-            x[j] = cos(kTwoPi * freq[first + j]);
+            const double f = freq[first + j];
+            const CycleSinCos whole = CycleSinCosOf(f);
+            x[j] = whole.cos;
+            if (oddLength_) {
+                q[j] = symmetric_ ? 1.0 : whole.sin;
+            } else {
+                const CycleSinCos half = CycleSinCosOf(f * kHalf);
+                q[j] = symmetric_ ? half.cos : half.sin;
+            }
         }
         double reduced[kBlock];
         ReducedBlock(x, reduced, points);
         for (std::size_t j = 0; j < points; ++j) {
-            const double f = freq[first + j];
-            double q = 1.0;
-            if (symmetric_) {
-                q = oddLength_ ? 1.0 : cos(kPi * f);
-            } else {
-                q = oddLength_ ? sin(kTwoPi * f) : sin(kPi * f);
-            }
-            out[first + j] = q * reduced[j];
+            out[first + j] = q[j] * reduced[j];
         }
     }
 }

@@ -27,6 +27,7 @@ class TapAmplitude {
     void ReducedBlock(const double* x, double* out, std::size_t count) const;
     // out[p] = A(freq[p]) = Q(freq[p]) P(cos(2 pi freq[p])) for p < count, freq in cycles per
     // sample: the amplitude itself, each point's bits independent of how the points are grouped.
+    // The cosines and sines are CycleSinCosOf's, to a few units in the last place: a measure.
     void Evaluate(const double* freq, double* out, std::size_t count) const;
 
   private:
