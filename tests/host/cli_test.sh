@@ -96,6 +96,7 @@ file_written|0|path: |--write-file=taps.txt
 odd_rate_nyquist|0|band 2  6000.0 - 22050.5 Hz|--rate 44101 --edges 0,4000,6000,22050.5 --desired 1,0
 even_length_pass_to_nyquist|3|is zero at the Nyquist frequency, where pass band 2 ends: use an odd length (--order 31)|--order 30 --edges 0,4000,6000,22050 --desired 0,1
 hilbert_from_zero|3|is zero at 0 Hz, where pass band 1 starts|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
+hilbert_both_zeros|3|then the pass band's lower edge); an antisymmetric design of odd length (63 taps) is zero at the Nyquist frequency, where pass band 1 ends|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
 hilbert_default|3|is zero at the Nyquist frequency, where pass band 2 ends|--type hilbert
 even_high_pass_robust|3|missed by far: pass band 2|--order 32 --edges 0,4000,6000,22050 --desired 0,1 --method robust
 over_specified|4|taps meet these bands to 1e-12: try --order|--order 2047 --edges 0,4000,6000,22050 --desired 1,0
