@@ -517,6 +517,8 @@ contains curve_even curve_even.err "status: Results may be bad."
 contains curve_even curve_even.err "(74 taps) is zero at the Nyquist frequency, where band 1 asks for gain: use --order 75"
 expect curve_hilbert 3 --quiet --desired-curve tilt.csv --type hilbert --order 76
 contains curve_hilbert curve_hilbert.err "is zero at 0 Hz, where band 1 asks for gain"
+expect curve_gains_alone 2 --curve-gains db
+contains curve_gains_alone curve_gains_alone.err "--curve-gains needs --desired-curve or --weight-curve"
 expect curve_header 0 --quiet --desired-curve tilt.csv --order 31 --print --format c
 contains curve_header curve_header.out 'Outcome: status "OK..", the robust exchange, '
 expect curve_failed 4 --quiet --desired-curve tilt.csv --edges 100,4000 --order 41
