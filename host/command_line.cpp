@@ -380,6 +380,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         error = "zarni-host: --longest needs --order auto";
         return false;
     }
+    if (options.curveGains && !options.desiredCurve && !options.weightCurve) {
+        error = "zarni-host: --curve-gains needs --desired-curve or --weight-curve";
+        return false;
+    }
     return true;
 }
 

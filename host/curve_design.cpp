@@ -285,7 +285,10 @@ int Run(const Options& options) {
         }
     }
     if (options.print) {
-        std::fputs(TapText(r.taps, options.format, options.rate, r.text).c_str(), stdout);
+        // The C header's comment says the outcome as the dialog's run does.
+        const std::string outcome = "status \"" + r.text + "\", the robust exchange, " +
+                                    std::to_string(r.iterations) + " iterations";
+        std::fputs(TapText(r.taps, options.format, options.rate, outcome).c_str(), stdout);
     }
     return status;
 }

@@ -59,13 +59,19 @@ std::string StructuralCause(const design::DesignSettings& settings) {
     const bool lastPasses =
         settings.desired[last] != 0 && settings.edges[2 * last + 1] == design::kNyquistFraction;
     const int n = settings.order;
+    // An odd antisymmetric design from 0 to Nyquist has both zeros: each is named, so that the
+    // change for one does not leave the other to a second run.
+    std::string causes;
     char text[300];
+    const auto add = [&causes, &text]() {
+        causes += (causes.empty() ? "" : "; ") + std::string(text);
+    };
     if (symmetric && !odd && lastPasses) {
         std::snprintf(text, sizeof(text),
                       "a symmetric filter of even length (%d taps) is zero at the Nyquist "
                       "frequency, where pass band %d ends: use an odd length (--order %d)",
                       n, bands, n + 1);
-        return text;
+        add();
     }
     if (!symmetric && firstPasses) {
         std::snprintf(text, sizeof(text),
@@ -73,16 +79,16 @@ std::string StructuralCause(const design::DesignSettings& settings) {
                       "0 Hz, where pass band 1 starts: put a narrow stop band below it (--bands "
                       "%d, edges 0, a few Hz, then the pass band's lower edge)",
                       bands + 1);
-        return text;
+        add();
     }
     if (!symmetric && odd && lastPasses) {
         std::snprintf(text, sizeof(text),
                       "an antisymmetric design of odd length (%d taps) is zero at the Nyquist "
                       "frequency, where pass band %d ends: use an even length (--order %d)",
                       n, bands, n + 1);
-        return text;
+        add();
     }
-    return {};
+    return causes;
 }
 
 }  // namespace zarni::analysis

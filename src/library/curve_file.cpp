@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <optional>
@@ -185,12 +186,17 @@ CurveTable ReadCurveFile(const std::string& path, double sampleRate, CurveGains 
                                                    : "it cannot be opened";
         return CurveError(0, "cannot read it: " + why);
     };
+    // Some systems open a folder and fail its first read, others refuse to open it at all.
+    std::error_code kind;
+    if (std::filesystem::is_directory(path, kind)) {
+        throw unread(EISDIR);
+    }
     errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         throw unread(errno);
     }
-    // A folder opens, and its first read fails.
+    // A folder that opens fails its first read.
     errno = 0;
     file.peek();
     if (file.bad()) {

@@ -96,6 +96,7 @@ file_written|0|path: |--write-file=taps.txt
 odd_rate_nyquist|0|band 2  6000.0 - 22050.5 Hz|--rate 44101 --edges 0,4000,6000,22050.5 --desired 1,0
 even_length_pass_to_nyquist|3|is zero at the Nyquist frequency, where pass band 2 ends: use an odd length (--order 31)|--order 30 --edges 0,4000,6000,22050 --desired 0,1
 hilbert_from_zero|3|is zero at 0 Hz, where pass band 1 starts|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
+hilbert_both_zeros|3|then the pass band's lower edge); an antisymmetric design of odd length (63 taps) is zero at the Nyquist frequency, where pass band 1 ends|--type hilbert --bands 1 --order 63 --edges 0,22050 --desired 1
 hilbert_default|3|is zero at the Nyquist frequency, where pass band 2 ends|--type hilbert
 even_high_pass_robust|3|missed by far: pass band 2|--order 32 --edges 0,4000,6000,22050 --desired 0,1 --method robust
 over_specified|4|taps meet these bands to 1e-12: try --order|--order 2047 --edges 0,4000,6000,22050 --desired 1,0
@@ -516,6 +517,10 @@ contains curve_even curve_even.err "status: Results may be bad."
 contains curve_even curve_even.err "(74 taps) is zero at the Nyquist frequency, where band 1 asks for gain: use --order 75"
 expect curve_hilbert 3 --quiet --desired-curve tilt.csv --type hilbert --order 76
 contains curve_hilbert curve_hilbert.err "is zero at 0 Hz, where band 1 asks for gain"
+expect curve_gains_alone 2 --curve-gains db
+contains curve_gains_alone curve_gains_alone.err "--curve-gains needs --desired-curve or --weight-curve"
+expect curve_header 0 --quiet --desired-curve tilt.csv --order 31 --print --format c
+contains curve_header curve_header.out 'Outcome: status "OK..", the robust exchange, '
 expect curve_failed 4 --quiet --desired-curve tilt.csv --edges 100,4000 --order 41
 contains curve_failed curve_failed.err "status: No usable taps"
 contains curve_failed curve_failed.err "zarni-host: the robust exchange left no usable taps"

@@ -85,7 +85,7 @@ describe("the designer page in Chromium", () => {
     test("the default design, then two typed and one dragged, are the library's", async (t) => {
         const page = await freshPage(t);
         if (!page) return;
-        assert.match(await page.textContent("#outcome"), /^Level: the specified exchange, 10 iterations/);
+        assert.match(await page.textContent("#outcome"), /^Level and certified: the specified exchange, 10 iterations/);
         const plan = await assertNative(page);
         assert.equal(plan.taps, 75);
         const report = await page.$$eval("#report tbody tr", (rows) => rows.map((r) => r.innerText));
