@@ -12,22 +12,12 @@
 #include "design/robust/exchange.h"
 #include "design/silent_reporter.h"
 #include "design_examples.h"
+#include "direct_amplitude.h"
 
 namespace zarni::design {
 namespace {
 
-// The amplitude straight from the definition, sum of h[n] times the cosine or sine of
-// 2 pi f (n - M), in long double: independent of the recurrence.
-double DirectAmplitude(const std::vector<double>& taps, bool symmetric, double f) {
-    const long double middle = (static_cast<long double>(taps.size()) - 1) / 2;
-    long double sum = 0;
-    for (std::size_t n = 0; n < taps.size(); ++n) {
-        const long double angle =
-            2 * std::numbers::pi_v<long double> * f * (static_cast<long double>(n) - middle);
-        sum += taps[n] * (symmetric ? std::cos(angle) : std::sin(angle));
-    }
-    return static_cast<double>(sum);
-}
+using testing::DirectAmplitude;
 
 TEST(CertificateTest, AmplitudeOfTapsInEveryCase) {
     // Taps of no symmetry at all: each case reads only its symmetric or antisymmetric part.

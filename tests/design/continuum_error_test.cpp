@@ -10,20 +10,12 @@
 #include "design/robust/continuum_error.h"
 #include "design/robust/exchange.h"
 #include "design/silent_reporter.h"
+#include "direct_amplitude.h"
 
 namespace zarni::design {
 namespace {
 
-long double DirectAmplitude(const std::vector<double>& taps, bool symmetric, long double f) {
-    const long double middle = (static_cast<long double>(taps.size()) - 1) / 2;
-    long double sum = 0;
-    for (std::size_t n = 0; n < taps.size(); ++n) {
-        const long double angle =
-            2 * std::numbers::pi_v<long double> * f * (static_cast<long double>(n) - middle);
-        sum += taps[n] * (symmetric ? std::cos(angle) : std::sin(angle));
-    }
-    return sum;
-}
+using testing::DirectAmplitude;
 
 // max |W (D - A)| over 50 points per design grid step of every band, edges included.
 long double DenseLargest(const std::vector<double>& taps, const GeneralDesign& design) {

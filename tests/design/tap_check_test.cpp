@@ -7,22 +7,12 @@
 
 #include "design/numerics/error_path.h"
 #include "design/numerics/tap_amplitude.h"
+#include "direct_amplitude.h"
 
 namespace zarni::design {
 namespace {
 
-// A(f) of the taps by the definition, in long double: the cosine (symmetric) or sine
-// (antisymmetric) sum about the middle (N - 1) / 2.
-long double DirectAmplitude(const std::vector<double>& taps, bool symmetric, long double f) {
-    const long double middle = (static_cast<long double>(taps.size()) - 1) / 2;
-    const long double twoPi = 2 * std::numbers::pi_v<long double>;
-    long double sum = 0;
-    for (std::size_t n = 0; n < taps.size(); ++n) {
-        const long double angle = twoPi * f * (static_cast<long double>(n) - middle);
-        sum += taps[n] * (symmetric ? std::cos(angle) : std::sin(angle));
-    }
-    return sum;
-}
+using testing::DirectAmplitude;
 
 // Q(f) of the case, by which the series is reduced.
 long double CaseFactor(std::size_t n, bool symmetric, long double f) {
