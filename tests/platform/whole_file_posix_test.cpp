@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -70,6 +71,29 @@ TEST_F(FilesTest, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(result.systemCode, EFBIG);
     EXPECT_EQ(ReadBytes(target), old);
     EXPECT_EQ(Entries(), std::vector<std::string>{"state.bin"});
+}
+
+// With SIGXFSZ left at its default, the limit ends the write, not the process: the failure is
+// told and no temporary file stays behind.
+TEST_F(FilesTest, TheFileSizeLimitDoesNotEndTheProcess) {
+    const std::filesystem::path target = folder / "taps.txt";
+    const std::vector<std::uint8_t> old = Bytes("the previous taps");
+    ASSERT_TRUE(WriteWholeFile(target.string(), old));
+    constexpr rlim_t kLimitBytes = 4096;
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit small{};
+            ::getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = kLimitBytes;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            const WriteResult result =
+                WriteWholeFile(target.string(), std::vector<std::uint8_t>(4 * kLimitBytes, 0x5A));
+            std::_Exit(result.fault == WriteFault::kTooLarge ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadBytes(target), old);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"taps.txt"});
 }
 
 // The replacement keeps the old file's permissions; a link stays a link to the replaced file.

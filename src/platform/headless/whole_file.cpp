@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,35 @@ constexpr mode_t kNewFileMode = 0666;  // narrowed by the process's umask, as an
 constexpr mode_t kPermissionBits = 07777;
 
 std::atomic<unsigned> temporaryCounter{0};
+
+// A write past the process's file size limit raises SIGXFSZ, whose default ends the process
+// before the temporary file is removed or the reason told. While held here the write fails with
+// EFBIG instead, and the signal it left pending for this thread is taken back.
+class FileSizeSignalHeld {
+  public:
+    FileSizeSignalHeld() {
+        sigemptyset(&held_);
+        sigaddset(&held_, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &held_, &previous_);
+        sigset_t pending;
+        wasPending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
+    }
+    ~FileSizeSignalHeld() {
+        sigset_t pending;
+        if (!wasPending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1) {
+            const timespec now{};
+            static_cast<void>(sigtimedwait(&held_, nullptr, &now));
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+  private:
+    sigset_t held_{};
+    sigset_t previous_{};
+    bool wasPending_ = false;
+};
 
 WriteResult Failed(int error) {
     WriteResult result;
@@ -53,6 +84,7 @@ WriteResult Failed(int error) {
 
 // 0 when every byte went out, else the error.
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    const FileSizeSignalHeld held;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
