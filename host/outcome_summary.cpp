@@ -12,7 +12,7 @@ std::string OutcomeSummary(const DesignOutcome& outcome, const std::string& stat
                                                     : ", the specified exchange";
         if (outcome.result->fellBack != 0) {
             text += outcome.result->path == kPathRobust ? " after the specified one failed"
-                                                        : " (the robust one did no better)";
+                                                        : " (the robust one left no better taps)";
         }
         text += ", " + std::to_string(outcome.result->iterations) + " iterations";
     }

@@ -111,7 +111,7 @@ int Report(const Options& options, const DesignOutcome& outcome, const StateDesi
         const bool robust = outcome.result->path == zarni::host::kPathRobust;
         const char* after = outcome.result->fellBack == 0 ? ""
                             : robust                      ? " after the specified one failed"
-                                                          : " (the robust one did no better)";
+                                                          : " (the robust one left no better taps)";
         std::fprintf(stderr, "design: the %s exchange%s, %d iterations\n",
                      PathName(*outcome.result), after,
                      static_cast<int>(outcome.result->iterations));

@@ -208,6 +208,15 @@ length|zeros.bin|not a saved state of this module: 2000 bytes, where its 0 coeff
 type|wrong_type.bin|not a saved state of this module: filter type 9 and 3 bands
 TABLE
 
+# A saved weight whose product with the desired value leaves the double range: the robust
+# exchange refuses it, and after the specified one the path line does not say it did no better.
+expect wd_saved 0 --no-update --save-state wd.bin
+printf '\x9c\x75\x00\x88\x3c\xe4\x37\x7e' | dd of=wd.bin bs=1 seek=140 conv=notrunc 2>/dev/null
+expect wd_robust 4 --load-state wd.bin --method robust --order 11
+contains wd_robust wd_robust.err "W x D too large"
+expect wd_auto 3 --load-state wd.bin --method auto --order 11
+contains wd_auto wd_auto.err "design: the specified exchange (the robust one left no better taps)"
+
 # A long design, interrupted at its first iteration shown: it ends at its next iteration, as the
 # dialog's stop does; the taps of that iteration are printed and measured, exit 130. The host is
 # held while the lines it wrote before the Ctrl-C are read, so that the lines after it are known
