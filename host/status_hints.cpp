@@ -22,7 +22,8 @@ constexpr Hint kHints[] = {
      "at the Nyquist frequency"},
     {"Invalid Entry!",
      "the length leaves no grid: a differentiator or Hilbert transformer needs at least 2 "
-     "taps, every band some width"},
+     "taps, every band some width; or a loaded state holds an edge, desired value or weight "
+     "that is not a finite number"},
     {"R Error!", "a band has no width: give it two different edges"},
     {"Out of bound", "the bands do not fit the grid: try another --density or --order"},
     {"Out of memory", "the bands do not fit the grid: try another --density or --order"},

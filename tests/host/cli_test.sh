@@ -216,6 +216,11 @@ expect wd_robust 4 --load-state wd.bin --method robust --order 11
 contains wd_robust wd_robust.err "W x D too large"
 expect wd_auto 3 --load-state wd.bin --method auto --order 11
 contains wd_auto wd_auto.err "design: the specified exchange (the robust one left no better taps)"
+# A weight that is not a number is refused, and the hint names it as a possible cause.
+cp wd.bin nan_weight.bin
+printf '\x00\x00\x00\x00\x00\x00\xf8\x7f' | dd of=nan_weight.bin bs=1 seek=140 conv=notrunc 2>/dev/null
+expect nan_weight 4 --load-state nan_weight.bin --order 11
+contains nan_weight nan_weight.err "a loaded state holds an edge, desired value or weight that is not a finite number"
 
 # A long design, interrupted at its first iteration shown: it ends at its next iteration, as the
 # dialog's stop does; the taps of that iteration are printed and measured, exit 130. The host is
