@@ -23,9 +23,35 @@ const defaults = {
     ],
 };
 
+const kBandColumns = ["lower", "upper", "desired", "weight", "figure"];
+const kChoices = { type: ["0", "1", "2"], method: ["0", "1", "2"], phaseMode: ["delay", "phase"] };
+
+// Fields from a link or a file as the page keeps them: text in the fields, a listed choice in
+// the lists, bands as rows of text. A link is anyone's text: what it leaves out or holds in
+// another shape keeps its default, so that the page still builds its fields.
+function cleanFields(source) {
+    const text = (v, otherwise) =>
+        typeof v === "string" ? v : typeof v === "number" ? String(v) : otherwise;
+    const clean = structuredClone(defaults);
+    for (const key of ["taps", "rate", "density", "iterations"]) {
+        clean[key] = text(source[key], clean[key]);
+    }
+    for (const [key, choices] of Object.entries(kChoices)) {
+        const v = text(source[key], "");
+        if (choices.includes(v)) {
+            clean[key] = v;
+        }
+    }
+    clean.shortest = source.shortest === true;
+    clean.bands = source.bands
+        .filter((b) => typeof b === "object" && b !== null && !Array.isArray(b))
+        .map((b) => Object.fromEntries(kBandColumns.map((col) => [col, text(b[col], "")])));
+    return clean;
+}
+
 const $ = (id) => document.getElementById(id);
-// Fields the address leaves out keep their defaults.
-let fields = { ...structuredClone(defaults), ...readDesignUrl() };
+const fromUrl = readDesignUrl();
+let fields = fromUrl ? cleanFields(fromUrl) : structuredClone(defaults);
 
 // ---- the engine's workers ----------------------------------------------------------------
 
@@ -360,7 +386,7 @@ function bandRow(i) {
     const row = document.createElement("tr");
     row.className = "band";
     row.insertCell().textContent = String(i + 1);
-    for (const col of ["lower", "upper", "desired", "weight", "figure"]) {
+    for (const col of kBandColumns) {
         const input = document.createElement("input");
         input.dataset.col = col;
         input.inputMode = "decimal";
@@ -428,6 +454,12 @@ function bindFields() {
     });
     // A new band takes the upper part of the last one, a transition band between them.
     $("add-band").addEventListener("click", () => {
+        if (fields.bands.length === 0) {
+            fields.bands.push(structuredClone(defaults.bands[0]));
+            buildBands();
+            edit();
+            return;
+        }
         const last = fields.bands[fields.bands.length - 1];
         const lower = number(last.lower), upper = number(last.upper);
         const round = (v) => String(+v.toPrecision(6));
@@ -530,7 +562,7 @@ async function importFile(file) {
             if (!doc.fields || !Array.isArray(doc.fields.bands)) {
                 throw new Error("no design");
             }
-            fields = { ...structuredClone(defaults), ...doc.fields };
+            fields = cleanFields(doc.fields);
         } catch {
             $("files-msg").textContent = "the file is no design of this page (a JSON file with its fields)";
             return;
