@@ -102,12 +102,12 @@ class EngineWorker {
 let designer = null;  // runs designs, stopped by edits
 let files = null;     // formats files, never stopped
 let inFlight = null;  // {plan, began}
-let queued = null;    // the plan of the newest edit while one is in flight
+let queued = null;    // {plan, typed} of the newest edit while one is in flight
 
 // ---- the page's state ----------------------------------------------------------------------
 
 const page = {
-    lastGood: null,  // {plan, designed, result, search, curves}
+    lastGood: null,  // {plan, typed, designed, result, search, curves}
     current: null,   // the answer to the fields as they are, null while designing or refused
     stale: true,
     frame: null,
@@ -283,15 +283,16 @@ function edit() {
         drawAll();
         return;
     }
-    request(plan);
+    request(plan, structuredClone(fields));
 }
 
-function request(plan) {
+// typed: the fields as they were when the plan was read from them, kept with its design.
+function request(plan, typed) {
     if (inFlight) {
         if (performance.now() - inFlight.began > kStopAfterMs) {
             designer.stop();  // answers the one in flight with "stopped"
         } else {
-            queued = plan;
+            queued = { plan, typed };
             return;
         }
     }
@@ -307,16 +308,16 @@ function request(plan) {
             drawAll();
         }
     }, kGreyAfterMs);
-    designer.ask({ kind: "design", plan }).then((reply) => answered(plan, reply));
+    designer.ask({ kind: "design", plan }).then((reply) => answered(plan, typed, reply));
 }
 
-function answered(plan, reply) {
+function answered(plan, typed, reply) {
     const began = inFlight?.began ?? performance.now();
     inFlight = null;
     if (queued) {
         const next = queued;
         queued = null;
-        request(next);
+        request(next.plan, next.typed);
         return;
     }
     page.busy = false;
@@ -361,7 +362,7 @@ function answered(plan, reply) {
         designed.taps = answer.search.taps;
         designed.bands.forEach((b, i) => { b.weight = answer.search.weights[i]; });
     }
-    page.lastGood = { plan, designed, result, search: answer.search, curves: reply.curves };
+    page.lastGood = { plan, typed, designed, result, search: answer.search, curves: reply.curves };
     page.current = page.lastGood;
     page.stale = false;
     showReport(result);
@@ -538,7 +539,8 @@ async function exportAs(format) {
     const taps = good.result.taps;
     const rate = good.plan.sampleRate;
     if (format === "design") {
-        download(format, JSON.stringify({ zarniDesign: 1, fields, taps: Array.from(taps) }, null, 1));
+        download(format, JSON.stringify({ zarniDesign: 1, fields: good.typed, taps: Array.from(taps) },
+                                        null, 1));
         return;
     }
     const reply = await files.ask({ kind: "file", format, taps, result: good.result, sampleRate: rate,

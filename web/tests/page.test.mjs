@@ -392,6 +392,10 @@ describe("the designer page in Chromium", () => {
         assert.match(await page.textContent("#outcome"), /^Stopped/);
         assert.ok(Date.now() - began < 2000);
         await shot(page, "11-long-design-stopped");
+        // The design's file holds the fields of the taps it holds, not the length stopped.
+        const saved = JSON.parse(await downloadOf(page, '[data-export="design"]'));
+        assert.equal(saved.fields.taps, "75");
+        assert.equal(saved.taps.length, 75);
 
         // An edit while it runs stops it and designs the edit's filter.
         await long("8189");
