@@ -12,10 +12,13 @@ namespace {
 // one took 35 s under the sanitizers (a band 7430 wide), beyond the fuzz run's 20 s limit; at
 // 2^21 the slowest is about 10 s. The largest design of 512 taps at density 64 takes about 2^22.
 constexpr std::uint64_t kMostDivisions = std::uint64_t{1} << 21;
+// A run that goes on to the robust exchange: at 2^20 a 511-tap design through auto ran for 70 s
+// of one thread's time under the sanitizers.
+constexpr std::uint64_t kMostRobustDivisions = std::uint64_t{1} << 19;
 
 }  // namespace
 
-bool AboveFuzzBudget(const design::DesignSettings& settings) {
+bool AboveFuzzBudget(const design::DesignSettings& settings, bool robust) {
     const auto shape = DesignGridShape(settings);
     if (!shape) {
         return false;
@@ -23,7 +26,8 @@ bool AboveFuzzBudget(const design::DesignSettings& settings) {
     const auto nodes = static_cast<std::uint64_t>(shape->r) + 1;
     const std::uint64_t divisions =
         static_cast<std::uint64_t>(shape->points) * nodes + nodes * nodes;
-    return divisions > kMostDivisions && divisions <= design::kMaxIterationDivisions;
+    return divisions > (robust ? kMostRobustDivisions : kMostDivisions) &&
+           divisions <= design::kMaxIterationDivisions;
 }
 
 }  // namespace zarni::fuzz

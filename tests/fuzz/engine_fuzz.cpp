@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DesignSettings settings = Decode(in);
     const int stopAt = in.Byte();
     const DesignMethod method = kMethods[in.Byte() % std::size(kMethods)];
-    if (zarni::fuzz::AboveFuzzBudget(settings)) {
+    if (zarni::fuzz::AboveFuzzBudget(settings, method != DesignMethod::kSpecified)) {
         return 0;
     }
     DesignSettings run = settings;

@@ -317,7 +317,7 @@ bool DesignWithinBudget(Host& host, Instance& instance) {
     if (const auto why = Malformed(saved)) {
         Fail(*why);
     }
-    return !zarni::fuzz::AboveFuzzBudget(SettingsOf(saved));
+    return !zarni::fuzz::AboveFuzzBudget(SettingsOf(saved), true);
 }
 
 void Process(Instance& instance, std::uint8_t a, std::uint8_t b) {

@@ -180,9 +180,10 @@ std::optional<std::string> Breach(const std::vector<GridPoint>& points, bool sym
             zeroFilter = std::max(zeroFilter, std::fabs(p.weight * p.desired));
         }
     }
-    // Errors below the smallest normal double are 0 to the engine, whose products underflow.
-    const long double exactFit =
-        std::max<long double>(kExactFitShare * zeroFilter, std::numeric_limits<double>::min());
+    // Errors whose square is below the smallest normal double are 0 to the engine: its products
+    // of two such values (deviations, weights times errors) underflow.
+    const long double exactFit = std::max<long double>(
+        kExactFitShare * zeroFilter, std::sqrt(std::numeric_limits<double>::min()));
     // The largest error among the points beyond the bound (a not-a-number one counts), and where.
     bool breached = false;
     long double worst = 0.0L;

@@ -250,6 +250,11 @@ val StateOf(const val& plan, const val& taps, const std::string& status) {
                        "the plug-in holds at most 5 bands, edges rising strictly from 0 to half "
                        "the sample rate when there are several bands, and no differentiator");
     }
+    // The record keeps no first edge: the plug-in starts band 1 at 0 Hz.
+    if (settings->edges[0] != 0.0) {
+        return Refusal("design",
+                       "the plug-in's band 1 starts at 0 Hz, and its state keeps no other start");
+    }
     val out = val::object();
     out.set("bytes", Uint8Array(StateBytes(*settings, status, Doubles(taps))));
     return out;

@@ -23,9 +23,35 @@ const defaults = {
     ],
 };
 
+const kBandColumns = ["lower", "upper", "desired", "weight", "figure"];
+const kChoices = { type: ["0", "1", "2"], method: ["0", "1", "2"], phaseMode: ["delay", "phase"] };
+
+// Fields from a link or a file as the page keeps them: text in the fields, a listed choice in
+// the lists, bands as rows of text. A link is anyone's text: what it leaves out or holds in
+// another shape keeps its default, so that the page still builds its fields.
+function cleanFields(source) {
+    const text = (v, otherwise) =>
+        typeof v === "string" ? v : typeof v === "number" ? String(v) : otherwise;
+    const clean = structuredClone(defaults);
+    for (const key of ["taps", "rate", "density", "iterations"]) {
+        clean[key] = text(source[key], clean[key]);
+    }
+    for (const [key, choices] of Object.entries(kChoices)) {
+        const v = text(source[key], "");
+        if (choices.includes(v)) {
+            clean[key] = v;
+        }
+    }
+    clean.shortest = source.shortest === true;
+    clean.bands = source.bands
+        .filter((b) => typeof b === "object" && b !== null && !Array.isArray(b))
+        .map((b) => Object.fromEntries(kBandColumns.map((col) => [col, text(b[col], "")])));
+    return clean;
+}
+
 const $ = (id) => document.getElementById(id);
-// Fields the address leaves out keep their defaults.
-let fields = { ...structuredClone(defaults), ...readDesignUrl() };
+const fromUrl = readDesignUrl();
+let fields = fromUrl ? cleanFields(fromUrl) : structuredClone(defaults);
 
 // ---- the engine's workers ----------------------------------------------------------------
 
@@ -76,12 +102,12 @@ class EngineWorker {
 let designer = null;  // runs designs, stopped by edits
 let files = null;     // formats files, never stopped
 let inFlight = null;  // {plan, began}
-let queued = null;    // the plan of the newest edit while one is in flight
+let queued = null;    // {plan, typed} of the newest edit while one is in flight
 
 // ---- the page's state ----------------------------------------------------------------------
 
 const page = {
-    lastGood: null,  // {plan, designed, result, search, curves}
+    lastGood: null,  // {plan, typed, designed, result, search, curves}
     current: null,   // the answer to the fields as they are, null while designing or refused
     stale: true,
     frame: null,
@@ -257,15 +283,16 @@ function edit() {
         drawAll();
         return;
     }
-    request(plan);
+    request(plan, structuredClone(fields));
 }
 
-function request(plan) {
+// typed: the fields as they were when the plan was read from them, kept with its design.
+function request(plan, typed) {
     if (inFlight) {
         if (performance.now() - inFlight.began > kStopAfterMs) {
             designer.stop();  // answers the one in flight with "stopped"
         } else {
-            queued = plan;
+            queued = { plan, typed };
             return;
         }
     }
@@ -281,16 +308,16 @@ function request(plan) {
             drawAll();
         }
     }, kGreyAfterMs);
-    designer.ask({ kind: "design", plan }).then((reply) => answered(plan, reply));
+    designer.ask({ kind: "design", plan }).then((reply) => answered(plan, typed, reply));
 }
 
-function answered(plan, reply) {
+function answered(plan, typed, reply) {
     const began = inFlight?.began ?? performance.now();
     inFlight = null;
     if (queued) {
         const next = queued;
         queued = null;
-        request(next);
+        request(next.plan, next.typed);
         return;
     }
     page.busy = false;
@@ -335,7 +362,7 @@ function answered(plan, reply) {
         designed.taps = answer.search.taps;
         designed.bands.forEach((b, i) => { b.weight = answer.search.weights[i]; });
     }
-    page.lastGood = { plan, designed, result, search: answer.search, curves: reply.curves };
+    page.lastGood = { plan, typed, designed, result, search: answer.search, curves: reply.curves };
     page.current = page.lastGood;
     page.stale = false;
     showReport(result);
@@ -360,7 +387,7 @@ function bandRow(i) {
     const row = document.createElement("tr");
     row.className = "band";
     row.insertCell().textContent = String(i + 1);
-    for (const col of ["lower", "upper", "desired", "weight", "figure"]) {
+    for (const col of kBandColumns) {
         const input = document.createElement("input");
         input.dataset.col = col;
         input.inputMode = "decimal";
@@ -428,6 +455,12 @@ function bindFields() {
     });
     // A new band takes the upper part of the last one, a transition band between them.
     $("add-band").addEventListener("click", () => {
+        if (fields.bands.length === 0) {
+            fields.bands.push(structuredClone(defaults.bands[0]));
+            buildBands();
+            edit();
+            return;
+        }
         const last = fields.bands[fields.bands.length - 1];
         const lower = number(last.lower), upper = number(last.upper);
         const round = (v) => String(+v.toPrecision(6));
@@ -506,7 +539,8 @@ async function exportAs(format) {
     const taps = good.result.taps;
     const rate = good.plan.sampleRate;
     if (format === "design") {
-        download(format, JSON.stringify({ zarniDesign: 1, fields, taps: Array.from(taps) }, null, 1));
+        download(format, JSON.stringify({ zarniDesign: 1, fields: good.typed, taps: Array.from(taps) },
+                                        null, 1));
         return;
     }
     const reply = await files.ask({ kind: "file", format, taps, result: good.result, sampleRate: rate,
@@ -530,7 +564,7 @@ async function importFile(file) {
             if (!doc.fields || !Array.isArray(doc.fields.bands)) {
                 throw new Error("no design");
             }
-            fields = { ...structuredClone(defaults), ...doc.fields };
+            fields = cleanFields(doc.fields);
         } catch {
             $("files-msg").textContent = "the file is no design of this page (a JSON file with its fields)";
             return;

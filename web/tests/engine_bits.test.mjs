@@ -103,6 +103,14 @@ test("a saved state of the page loads into the plug-in with its taps", async () 
     // A design the plug-in's record cannot hold is refused, not cut to fit.
     const differentiator = { ...defaultDesign, type: 1 };
     assert.match(m.stateBytes(differentiator, result.taps, "OK..").refused.text, /^design: /);
+    // The record starts band 1 at 0 Hz: a single band above it would load as another design.
+    const raised = { type: 2, taps: 63, sampleRate: 44100,
+                     bands: [{ lower: 1000, upper: 20000, desired: 1, weight: 1 }] };
+    const hilbert = m.design(raised).result;
+    assert.match(m.stateBytes(raised, hilbert.taps, hilbert.text).refused.text,
+                 /^design: .*band 1 starts at 0 Hz/);
+    const fromZero = { ...raised, bands: [{ ...raised.bands[0], lower: 0 }] };
+    assert.ok(m.stateBytes(fromZero, hilbert.taps, hilbert.text).bytes);
 });
 
 test("whatever the bindings are handed ends in a refusal, never an exception", async () => {

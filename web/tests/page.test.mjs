@@ -321,6 +321,41 @@ describe("the designer page in Chromium", () => {
         await page.close();
     });
 
+    test("a link of any shape builds the fields, shows its text as text and designs", async (t) => {
+        const markup = '<img src=x onerror="window.injected=1">';
+        const links = [
+            // Rows that are no band, numbers for text, choices the lists do not hold.
+            [{ type: "9", method: {}, taps: 75, shortest: "yes",
+               bands: [null, 5, [1], { lower: 0, upper: 5000, desired: 1, weight: 1 },
+                       { lower: "9000", upper: "22050", desired: "0", weight: "1" }] },
+             2, /^Level and certified/],
+            // Markup where the page shows text: the figures, unread by a design of a length.
+            [{ type: markup, bands: [{ lower: "0", upper: "5000", desired: "1", weight: "1",
+                                       figure: markup }] },
+             1, /^Level and certified/],
+            [{ bands: [] }, 0, /^Refused: bands: at least one band is needed/],
+        ];
+        for (const [fields, rows, outcome] of links) {
+            const hash = `#design=${encodeURIComponent(JSON.stringify(fields))}`;
+            const page = await freshPage(t, hash);
+            if (!page) return;
+            assert.deepEqual(page.errors, []);
+            assert.equal(await page.locator("#bands tbody tr").count(), rows);
+            assert.match(await page.textContent("#outcome"), outcome);
+            assert.equal(await page.evaluate(() => document.querySelectorAll("img").length), 0);
+            assert.equal(await page.evaluate(() => window.injected), undefined);
+            if (fields.type === markup) {
+                assert.equal(await page.inputValue('#bands input[data-col="figure"]'), markup);
+            }
+            if (rows === 0) {
+                await page.click("#add-band");
+                assert.equal(await page.locator("#bands tbody tr").count(), 1);
+            }
+            assert.deepEqual(page.errors, []);
+            await page.close();
+        }
+    });
+
     test("a long design leaves the page responsive, and an edit or stop ends it", async (t) => {
         const page = await freshPage(t);
         if (!page) return;
@@ -357,6 +392,10 @@ describe("the designer page in Chromium", () => {
         assert.match(await page.textContent("#outcome"), /^Stopped/);
         assert.ok(Date.now() - began < 2000);
         await shot(page, "11-long-design-stopped");
+        // The design's file holds the fields of the taps it holds, not the length stopped.
+        const saved = JSON.parse(await downloadOf(page, '[data-export="design"]'));
+        assert.equal(saved.fields.taps, "75");
+        assert.equal(saved.taps.length, 75);
 
         // An edit while it runs stops it and designs the edit's filter.
         await long("8189");
