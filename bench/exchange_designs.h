@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "design/design_failure.h"
+#include "design/dialog_exchange/run_exchange.h"
 #include "design/numerics/error_path.h"
-#include "design/specified/run_exchange.h"
 #include "design/threads/design_threads.h"
 
 namespace zarni::design::bench {

@@ -6,9 +6,9 @@
 
 #include "design/coefficient_file.h"
 #include "design/design_failure.h"
+#include "design/dialog_exchange/workspace.h"
 #include "design/failure_texts.h"
 #include "design/run_method.h"
-#include "design/specified/workspace.h"
 #include "design/validate_edges.h"
 
 namespace zarni::design {

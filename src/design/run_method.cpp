@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "design/design_failure.h"
+#include "design/dialog_exchange/run_exchange.h"
 #include "design/failure_texts.h"
 #include "design/general_design.h"
 #include "design/general_from_settings.h"
 #include "design/robust/certificate.h"
 #include "design/robust/certified.h"
 #include "design/robust/taps_choice.h"
-#include "design/specified/run_exchange.h"
 
 namespace zarni::design {
 namespace {
@@ -103,8 +103,8 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
     }
     // "Error!": the dialog's exchange ran out of its bounds of memory or work; the robust
     // exchange, whose bounds are its own, may still design the taps.
-    const bool exhausted = failure == nullptr && !first.designed &&
-                           std::strcmp(first.text, kOtherFailureText) == 0;
+    const bool exhausted =
+        failure == nullptr && !first.designed && std::strcmp(first.text, kOtherFailureText) == 0;
     if (failure == nullptr && !exhausted && !MayBeBad(first)) {
         return first;
     }

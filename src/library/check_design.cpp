@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "design/dialog_exchange/run_exchange.h"
 #include "design/robust/validity.h"
 #include "design/sample_rate_units.h"
-#include "design/specified/run_exchange.h"
 #include "design/threads/design_threads.h"
 
 namespace zarni::library {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "analysis/round_off_length.h"
+#include "design/dialog_exchange/run_exchange.h"
 #include "design/robust/taps_choice.h"
-#include "design/specified/run_exchange.h"
 #include "design/threads/design_threads.h"
 #include "library/band_reports.h"
 #include "library/check_design.h"

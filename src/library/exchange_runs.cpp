@@ -1,11 +1,11 @@
 #include "library/exchange_runs.h"
 
 #include "design/design_failure.h"
+#include "design/dialog_exchange/run_exchange.h"
 #include "design/failure_texts.h"
 #include "design/robust/certified.h"
 #include "design/robust/taps_choice.h"
 #include "design/silent_reporter.h"
-#include "design/specified/run_exchange.h"
 
 namespace zarni::library {
 

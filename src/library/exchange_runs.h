@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "design/design_settings.h"
+#include "design/dialog_exchange/iteration_watch.h"
 #include "design/exchange_result.h"
 #include "design/general_design.h"
 #include "design/robust/certificate.h"
-#include "design/specified/iteration_watch.h"
 #include "zarni/zarni.h"
 
 namespace zarni::library {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/ripple_report.h"
-#include "design/specified/workspace.h"
+#include "design/dialog_exchange/workspace.h"
 #include "design_examples.h"
 #include "direct_sum.h"
 

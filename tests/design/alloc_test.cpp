@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "design/specified/run_exchange.h"
+#include "design/dialog_exchange/run_exchange.h"
 #include "design_examples.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "design/design_failure.h"
-#include "design/specified/run_exchange.h"
+#include "design/dialog_exchange/run_exchange.h"
 #include "recording_reporter.h"
 
 namespace zarni::design::testing {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "design/dialog_exchange/error_kernel.h"
 #include "design/numerics/error_path.h"
-#include "design/specified/error_kernel.h"
 #include "design/threads/design_threads.h"
 #include "design_examples.h"
 

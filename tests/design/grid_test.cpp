@@ -8,9 +8,9 @@
 
 #include "design/derive_case.h"
 #include "design/design_failure.h"
-#include "design/specified/adjust_grid.h"
-#include "design/specified/build_grid.h"
-#include "design/specified/spread_extremals.h"
+#include "design/dialog_exchange/adjust_grid.h"
+#include "design/dialog_exchange/build_grid.h"
+#include "design/dialog_exchange/spread_extremals.h"
 #include "design_examples.h"
 #include "recording_reporter.h"
 

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <vector>
 
+#include "design/dialog_exchange/sample_impulse_response.h"
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos.h"
-#include "design/specified/sample_impulse_response.h"
 
 namespace zarni::design {
 namespace {

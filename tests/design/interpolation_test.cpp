@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "design/design_failure.h"
-#include "design/specified/adjust_grid.h"
-#include "design/specified/evaluate_amplitude.h"
-#include "design/specified/evaluate_error.h"
-#include "design/specified/solve_interpolation.h"
+#include "design/dialog_exchange/adjust_grid.h"
+#include "design/dialog_exchange/evaluate_amplitude.h"
+#include "design/dialog_exchange/evaluate_error.h"
+#include "design/dialog_exchange/solve_interpolation.h"
 #include "recording_reporter.h"
 
 namespace zarni::design {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "design/design_failure.h"
-#include "design/specified/error_is_level.h"
-#include "design/specified/locate_extremals.h"
+#include "design/dialog_exchange/error_is_level.h"
+#include "design/dialog_exchange/locate_extremals.h"
 #include "recording_reporter.h"
 
 namespace zarni::design {

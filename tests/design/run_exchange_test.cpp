@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "design/design_failure.h"
-#include "design/specified/run_exchange.h"
-#include "design/specified/workspace.h"
+#include "design/dialog_exchange/run_exchange.h"
+#include "design/dialog_exchange/workspace.h"
 #include "design/stop_request.h"
 #include "design/work_bound.h"
 #include "design_examples.h"

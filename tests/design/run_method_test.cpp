@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "design/design_failure.h"
+#include "design/dialog_exchange/run_exchange.h"
 #include "design/general_from_settings.h"
 #include "design/robust/certificate.h"
 #include "design/run_method.h"
-#include "design/specified/run_exchange.h"
 #include "design/stop_request.h"
 #include "design_examples.h"
 #include "recording_reporter.h"

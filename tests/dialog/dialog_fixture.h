@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "design/design_reporter.h"
-#include "design/specified/run_exchange.h"
+#include "design/dialog_exchange/run_exchange.h"
 #include "dialog/control_ids.h"
 #include "dialog/prop_dialog.h"
 #include "display/graph.h"

@@ -16,8 +16,8 @@
 #include "analysis/direct_sum.h"
 #include "analysis/length_estimate.h"
 #include "design/design_failure.h"
+#include "design/dialog_exchange/run_exchange.h"
 #include "design/silent_reporter.h"
-#include "design/specified/run_exchange.h"
 #include "design/threads/design_threads.h"
 #include "zarni/zarni.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "design/derive_case.h"
+#include "design/dialog_exchange/workspace.h"
 #include "design/differentiator_weighting.h"
-#include "design/specified/workspace.h"
 
 namespace zarni::design {
 

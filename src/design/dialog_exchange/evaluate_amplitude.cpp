@@ -1,4 +1,4 @@
-#include "design/specified/evaluate_amplitude.h"
+#include "design/dialog_exchange/evaluate_amplitude.h"
 
 #include "design/design_failure.h"
 #include "design/failure_texts.h"

@@ -1,7 +1,7 @@
 // The wide entry points where the processor has no registers wider than 128 bits (WebAssembly):
 // the CPU check never selects them, and each lane's arithmetic is the same in every kernel, so
 // the two-lane kernel stands in with the same bits.
-#include "design/specified/error_kernel.h"
+#include "design/dialog_exchange/error_kernel.h"
 
 namespace zarni::design {
 

@@ -2,8 +2,8 @@
 // Compiled for AVX-512F alone and only called after ErrorPathSupported(kAvx512).
 #include <immintrin.h>
 
-#include "design/specified/error_kernel.h"
-#include "design/specified/node_coincidence.h"
+#include "design/dialog_exchange/error_kernel.h"
+#include "design/dialog_exchange/node_coincidence.h"
 
 namespace zarni::design {
 

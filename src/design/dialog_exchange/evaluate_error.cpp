@@ -1,11 +1,11 @@
-#include "design/specified/evaluate_error.h"
+#include "design/dialog_exchange/evaluate_error.h"
 
 #include <algorithm>
 
 #include "design/design_failure.h"
+#include "design/dialog_exchange/error_kernel.h"
 #include "design/failure_texts.h"
 #include "design/numerics/error_path.h"
-#include "design/specified/error_kernel.h"
 
 namespace zarni::design {
 

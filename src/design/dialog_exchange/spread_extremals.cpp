@@ -1,4 +1,4 @@
-#include "design/specified/spread_extremals.h"
+#include "design/dialog_exchange/spread_extremals.h"
 
 namespace zarni::design {
 

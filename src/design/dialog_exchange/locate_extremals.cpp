@@ -1,8 +1,8 @@
-#include "design/specified/locate_extremals.h"
+#include "design/dialog_exchange/locate_extremals.h"
 
 #include "design/design_failure.h"
+#include "design/dialog_exchange/prune_extrema.h"
 #include "design/failure_texts.h"
-#include "design/specified/prune_extrema.h"
 
 namespace zarni::design {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "design/design_reporter.h"
-#include "design/specified/node_coincidence.h"
-#include "design/specified/workspace.h"
+#include "design/dialog_exchange/node_coincidence.h"
+#include "design/dialog_exchange/workspace.h"
 
 namespace zarni::design {
 

@@ -1,4 +1,4 @@
-#include "design/specified/error_is_level.h"
+#include "design/dialog_exchange/error_is_level.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "design/specified/workspace.h"
+#include "design/dialog_exchange/workspace.h"
 
 namespace zarni::design {
 

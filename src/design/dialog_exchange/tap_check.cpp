@@ -1,4 +1,4 @@
-#include "design/specified/tap_check.h"
+#include "design/dialog_exchange/tap_check.h"
 
 #include <algorithm>
 #include <cmath>

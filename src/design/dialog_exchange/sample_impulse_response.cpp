@@ -1,4 +1,4 @@
-#include "design/specified/sample_impulse_response.h"
+#include "design/dialog_exchange/sample_impulse_response.h"
 
 #include <algorithm>
 

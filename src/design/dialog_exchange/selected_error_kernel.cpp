@@ -1,5 +1,5 @@
+#include "design/dialog_exchange/error_kernel.h"
 #include "design/numerics/error_path.h"
-#include "design/specified/error_kernel.h"
 
 namespace zarni::design {
 

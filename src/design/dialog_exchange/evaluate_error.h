@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "design/design_reporter.h"
-#include "design/specified/workspace.h"
+#include "design/dialog_exchange/workspace.h"
 #include "design/threads/design_threads.h"
 
 namespace zarni::design {

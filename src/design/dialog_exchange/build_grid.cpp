@@ -1,4 +1,4 @@
-#include "design/specified/build_grid.h"
+#include "design/dialog_exchange/build_grid.h"
 
 #include "design/band_points.h"
 #include "design/design_failure.h"

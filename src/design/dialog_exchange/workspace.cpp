@@ -1,4 +1,4 @@
-#include "design/specified/workspace.h"
+#include "design/dialog_exchange/workspace.h"
 
 #include <new>
 

@@ -5,7 +5,7 @@
 #include "design/derive_case.h"
 #include "design/design_reporter.h"
 #include "design/design_settings.h"
-#include "design/specified/workspace.h"
+#include "design/dialog_exchange/workspace.h"
 
 namespace zarni::design {
 

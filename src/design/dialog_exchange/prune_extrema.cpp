@@ -1,4 +1,4 @@
-#include "design/specified/prune_extrema.h"
+#include "design/dialog_exchange/prune_extrema.h"
 
 #include <cmath>
 

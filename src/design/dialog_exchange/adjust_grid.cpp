@@ -1,4 +1,4 @@
-#include "design/specified/adjust_grid.h"
+#include "design/dialog_exchange/adjust_grid.h"
 
 #include "design/design_settings.h"
 #include "design/numerics/math_constants.h"

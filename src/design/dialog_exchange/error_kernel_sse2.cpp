@@ -1,8 +1,8 @@
 // Two grid points per instruction; each lane does the scalar arithmetic in the scalar order.
 #include <emmintrin.h>
 
-#include "design/specified/error_kernel.h"
-#include "design/specified/node_coincidence.h"
+#include "design/dialog_exchange/error_kernel.h"
+#include "design/dialog_exchange/node_coincidence.h"
 
 namespace zarni::design {
 

@@ -1,4 +1,4 @@
-#include "design/specified/solve_interpolation.h"
+#include "design/dialog_exchange/solve_interpolation.h"
 
 #include <algorithm>
 #include <cmath>

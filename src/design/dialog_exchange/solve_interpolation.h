@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "design/specified/workspace.h"
+#include "design/dialog_exchange/workspace.h"
 #include "design/threads/design_threads.h"
 
 namespace zarni::design {

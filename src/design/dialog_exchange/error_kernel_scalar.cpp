@@ -1,5 +1,5 @@
-#include "design/specified/error_kernel.h"
-#include "design/specified/evaluate_amplitude.h"
+#include "design/dialog_exchange/error_kernel.h"
+#include "design/dialog_exchange/evaluate_amplitude.h"
 
 namespace zarni::design {
 

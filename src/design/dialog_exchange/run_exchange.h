@@ -5,8 +5,8 @@
 
 #include "design/design_reporter.h"
 #include "design/design_settings.h"
+#include "design/dialog_exchange/iteration_watch.h"
 #include "design/exchange_result.h"
-#include "design/specified/iteration_watch.h"
 
 namespace zarni::design {
 

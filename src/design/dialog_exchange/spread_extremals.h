@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "design/derive_case.h"
-#include "design/specified/workspace.h"
+#include "design/dialog_exchange/workspace.h"
 
 namespace zarni::design {
 
