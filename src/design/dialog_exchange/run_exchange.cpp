@@ -32,14 +32,6 @@ namespace zarni::design {
 
 namespace {
 
-// Below this many divisions per iteration a design runs on the caller's thread alone: starting and
-// waking helpers would cost more than they take over. Measured, two threads pay off from about
-// 2^17 in the Linux build and from about 2^19 in the i686 build under Wine.
-constexpr std::uint64_t kThreadedIterationDivisions = std::uint64_t{1} << 19;
-// Above it, one thread per this many divisions: under Wine a share below it costs more in waking
-// than it saves (511 taps, 2^20: four threads beat eight).
-constexpr std::uint64_t kIterationDivisionsPerThread = std::uint64_t{1} << 18;
-
 // tapSample[t] = EvaluateAmplitude(t / N) for t = 0 ... N / 2, on the error path's kernel.
 void SampleAmplitudes(Workspace& workspace, std::int32_t order, std::int32_t r,
                       DesignReporter& reporter) {
@@ -108,8 +100,7 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
     }
     workspace.Prepare(design.gridSize, design.r);
     // Joined when the design ends, however it ends.
-    DesignThreads threads(
-        ThreadsFor(divisions, kThreadedIterationDivisions, kIterationDivisionsPerThread));
+    DesignThreads threads(ThreadsFor(divisions, kThreadedWork, kWorkPerThread));
     // Prepare keeps G within 32 bits.
     const auto gridSize = static_cast<std::int32_t>(design.gridSize);
     const std::int32_t r = design.r;

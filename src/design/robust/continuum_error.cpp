@@ -23,9 +23,6 @@ constexpr std::int32_t kBlockPoints = 1024;
 constexpr std::int32_t kBlockPeaks = 64;
 // Bytes per sample: its frequency, its error and its band.
 constexpr std::uint64_t kBytesPerPoint = 20;
-// As the robust exchange: one thread below 2^19 terms, else one per 2^18.
-constexpr std::uint64_t kThreadedTerms = std::uint64_t{1} << 19;
-constexpr std::uint64_t kTermsPerThread = std::uint64_t{1} << 18;
 // Golden-section steps per peak: the bracket of two samples shrinks to 1e-7 of itself, and the
 // error of a smooth peak by its square.
 constexpr std::int32_t kRefineSteps = 34;
@@ -264,7 +261,7 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
                   0};
         // A caller's function runs on the designing thread alone.
         DesignThreads threads(
-            HasFunctionCurve(design) ? 1 : ThreadsFor(terms, kThreadedTerms, kTermsPerThread));
+            HasFunctionCurve(design) ? 1 : ThreadsFor(terms, kThreadedWork, kWorkPerThread));
         RunBlocks(&threads, blocks, SampleBlock, &m);
         result.zeroFilterError = *std::max_element(zeroFilterError.begin(), zeroFilterError.end());
 

@@ -54,10 +54,6 @@ constexpr std::int32_t kEdgeRefinements = 2;
 // Grid steps between two points of the coarse grid on which scaled references are compared.
 constexpr std::int32_t kCoarseStride = 4;
 
-// As the dialog's exchange: one thread below 2^19 divisions per iteration, else one per 2^18.
-constexpr std::uint64_t kThreadedIterationDivisions = std::uint64_t{1} << 19;
-constexpr std::uint64_t kIterationDivisionsPerThread = std::uint64_t{1} << 18;
-
 // Bytes per grid point (frequency, the two parts of its cosine, desired value, weight, error, the
 // band of each point while the grid is built, the search's four arrays), per node (reference, the
 // two parts of its cosine, weight, value, exponent, the three arrays of amplitude samples) and per
@@ -490,8 +486,7 @@ ExchangeResult Design(std::span<double> taps, const GeneralDesign& design,
     }
     const RobustCase c = RobustCaseOf(design);
     const std::uint64_t divisions = CheckedDivisions(c, design.order);
-    DesignThreads threads(
-        ThreadsFor(divisions, kThreadedIterationDivisions, kIterationDivisionsPerThread));
+    DesignThreads threads(ThreadsFor(divisions, kThreadedWork, kWorkPerThread));
 
     Exchange x;
     const bool scaled = !SeedReference(x, design, c, threads, kScaledReferenceFunctions).empty();

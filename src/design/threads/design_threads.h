@@ -70,6 +70,15 @@ class DesignThreads {
     std::atomic<int> sleepers_{0};
 };
 
+// Below this many divisions (or terms) per pass a design runs on the caller's thread alone:
+// starting and waking helpers would cost more than they take over. Measured on the dialog's
+// exchange, two threads pay off from about 2^17 in the Linux build and from about 2^19 in the i686
+// build under Wine.
+inline constexpr std::uint64_t kThreadedWork = std::uint64_t{1} << 19;
+// Above it, one thread per this many: under Wine a share below it costs more in waking than it
+// saves (511 taps, 2^20: four threads beat eight).
+inline constexpr std::uint64_t kWorkPerThread = std::uint64_t{1} << 18;
+
 // Threads for `work` units per iteration: 1 below `least`, else one per perThread units and at
 // least 2, at most the count LimitDesignThreads set or, without one, DefaultDesignThreads.
 int ThreadsFor(std::uint64_t work, std::uint64_t least, std::uint64_t perThread);
