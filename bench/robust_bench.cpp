@@ -1,8 +1,9 @@
 // The robust exchange on the long low-pass designs (transition 3 / N) and the designs the
 // dialog's exchange fails: per design the median time of its runs in milliseconds, then the
 // iterations, the deviation, whether the certificate passed and its time. Plain timing, so that
-// the cross build runs it under Wine too. Takes --path=scalar|sse2|avx2|avx512, --threads=N and
-// --only=NAME (the designs whose name starts with NAME).
+// the cross build runs it under Wine too. Takes --path=scalar|sse2|avx2|avx512, --threads=N,
+// --only=NAME (the designs whose name starts with NAME) and --grid (the optimum on the grid, as
+// the library designs with scipy's arguments, instead of the continuum's).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -66,13 +67,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string only;
+    bool continuous = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--only=", 0) == 0) {
             only = arg.substr(7);
+        } else if (arg == "--grid") {
+            continuous = false;
         }
     }
-    for (const RobustBenchDesign& d : Designs()) {
+    for (RobustBenchDesign& d : Designs()) {
+        d.design.continuous = continuous;
         if (d.name.rfind(only, 0) != 0) {
             continue;
         }
