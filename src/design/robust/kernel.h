@@ -47,6 +47,14 @@ using RobustKernel = std::int32_t (*)(const RobustErrorInputs& in, std::int32_t 
                                       std::int32_t end);
 
 std::int32_t RobustKernelScalar(const RobustErrorInputs& in, std::int32_t begin, std::int32_t end);
+
+// For the vector kernels, point p of a lane they cannot finish alone: apart where its quotient
+// is not a number or its denominator 0 (a node met, or a zero divisor), else the lane's quotient
+// `amplitude` with its sums sum |w / c| and sum |w v / c|, the first form taken where the
+// quotient is too rounded. Writes the point as RobustKernelScalar would; false where the scalar
+// kernel would stop at p.
+bool RobustFinishLane(const RobustErrorInputs& in, std::int32_t p, bool apart, double amplitude,
+                      double spread, double valueSpread);
 std::int32_t RobustKernelSse2(const RobustErrorInputs& in, std::int32_t begin, std::int32_t end);
 // Only on a CPU and system with AVX2.
 std::int32_t RobustKernelAvx2(const RobustErrorInputs& in, std::int32_t begin, std::int32_t end);

@@ -54,6 +54,34 @@ std::int32_t RobustKernelScalar(const RobustErrorInputs& in, std::int32_t begin,
     return end;
 }
 
+bool RobustFinishLane(const RobustErrorInputs& in, std::int32_t p, bool apart, double amplitude,
+                      double spread, double valueSpread) {
+    const RobustNodes& nodes = in.nodes;
+    const double xEnd = in.gridEnd[p];
+    const double xOffset = in.gridOffset[p];
+    double a = amplitude;
+    if (apart) {
+        // A node met gives its value, as the scalar kernel's first zero difference does; no
+        // division is needed to find it.
+        std::int32_t j = 0;
+        while (j < nodes.count &&
+               AbscissaDifference(xEnd, xOffset, nodes.end[j], nodes.offset[j]) != 0.0) {
+            ++j;
+        }
+        if (j == nodes.count) {
+            return RobustKernelScalar(in, p, p + 1) == p + 1;
+        }
+        a = nodes.value[j];
+    } else {
+        const double first = RobustFirstForm(nodes, xEnd, xOffset);
+        if (valueSpread < 0.5 * spread * std::fabs(first)) {
+            a = first;
+        }
+    }
+    in.error[p] = in.desired == nullptr ? a : (in.desired[p] - a) * in.weight[p];
+    return true;
+}
+
 RobustKernel SelectedRobustKernel() {
     switch (SelectedErrorPath()) {
         case ErrorPath::kAvx512:
