@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "design/numerics/error_path.h"
@@ -87,6 +88,40 @@ TEST(RobustInterpolantTest, NarrowBandBesideAWideTransition) {
     }
     for (const std::vector<double>& a : amplitudes) {
         EXPECT_EQ(a, amplitudes.front());
+    }
+}
+
+// The weighted error over a grid whose reference points are nodes, seven points past a whole
+// number of eight, so that every kernel ends with a partial step: every kernel gives the scalar
+// kernel's bits, and a node gives its own value exactly.
+TEST(RobustInterpolantTest, NodesAndPartialStepsOnEveryKernel) {
+    GeneralDesign design;
+    design.order = 89;
+    design.bands = {{0.0225, 0.0364, 1.0, 1.0}, {0.1592, 0.5, 0.0, 1.0}};
+    const Interpolated in = FirstInterpolant(design);
+    const std::int32_t begin = 3;
+    const std::int32_t end = begin + 8 * ((in.grid.Size() - begin - 8) / 8) + 7;
+    std::vector<std::vector<double>> errors;
+    for (const RobustKernel kernel : SupportedKernels()) {
+        std::vector<double> error(static_cast<std::size_t>(in.grid.Size()), 0.0);
+        const RobustErrorInputs inputs{in.grid.end.data(),      in.grid.offset.data(),
+                                       in.grid.desired.data(),  in.grid.weight.data(),
+                                       NodesOf(in.interpolant), error.data()};
+        ASSERT_EQ(kernel(inputs, begin, end), end);
+        for (std::size_t j = 0; j < in.reference.size(); ++j) {
+            const std::int32_t i = in.reference[j];
+            if (i >= begin && i < end) {
+                EXPECT_EQ(error[i],
+                          (in.grid.desired[i] - in.interpolant.nodeValue[j]) * in.grid.weight[i])
+                    << "node " << j;
+            }
+        }
+        EXPECT_EQ(error[begin - 1], 0.0);
+        EXPECT_EQ(error[end], 0.0);
+        errors.push_back(error);
+    }
+    for (const std::vector<double>& e : errors) {
+        EXPECT_EQ(std::memcmp(e.data(), errors.front().data(), e.size() * sizeof(double)), 0);
     }
 }
 
