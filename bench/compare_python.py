@@ -124,7 +124,8 @@ def main():
             args["threads"] = threads
         ours = lambda a=args: zarni.remez(numtaps, bands, desired, **a)
         our_ms = median_ms(ours, numtaps)
-        record = zarni.design(numtaps, bands, desired, **args)
+        # The problem remez poses, for the path and the error.
+        record = zarni.design(numtaps, bands, desired, grid="scipy", **args)
         our_error = weighted_error(record.taps, bands, desired, kind=kind)
         key = (numtaps, tuple(bands), tuple(desired), kind)
         if with_scipy and key not in scipy_cache:
