@@ -74,6 +74,19 @@ def designs(long_rows, longest):
     return rows
 
 
+def cpu_ms(numtaps, bands, desired, method, threads):
+    """Processor time of the whole process per design, all its threads counted."""
+    run = lambda: zarni.remez(numtaps, bands, desired, grid_density=16, fs=1.0, maxiter=MAXITER,
+                              method=method, threads=threads)
+    run()
+    count = max(1, int(0.5 / max(timeit.timeit(run, number=1), 1e-6)))
+    start = os.times()
+    for _ in range(count):
+        run()
+    end = os.times()
+    return (end.user + end.system - start.user - start.system) / count * 1e3
+
+
 def thread_table(threaded):
     """Per core count: the default threads' time beside the best fixed count's."""
     if not threaded:
@@ -82,7 +95,7 @@ def thread_table(threaded):
     given = sorted(os.sched_getaffinity(0))
     counts = [k for k in CORE_COUNTS if k < len(given)] + [len(given)]
     print(f"{'cores':>5} {'design':34} {'default ms':>10} {'best fixed ms':>13} {'threads':>7} "
-          f"{'ratio':>7}")
+          f"{'ratio':>7} {'cpu over 1':>11}")
     try:
         for k in counts:
             os.sched_setaffinity(0, given[:k])
@@ -93,8 +106,12 @@ def thread_table(threaded):
                     return median_ms(run, numtaps)
                 default_ms = timed(0)
                 best_ms, best = min((timed(t), t) for t in FIXED_THREADS if t <= k)
+                # What the default's threads spend beyond one thread's work: waiting and handing
+                # over, where idle helpers spinning would show.
+                extra = cpu_ms(numtaps, bands, desired, method, 0) / cpu_ms(
+                    numtaps, bands, desired, method, 1) - 1
                 print(f"{k:5} {name:34} {default_ms:10.2f} {best_ms:13.2f} {best:7} "
-                      f"{default_ms / best_ms:7.3f}")
+                      f"{default_ms / best_ms:7.3f} {extra:11.1%}")
     finally:
         os.sched_setaffinity(0, given)
 
