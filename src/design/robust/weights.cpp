@@ -34,9 +34,25 @@ struct Products {
     double* mantissa;
     int* exponent;
     std::int32_t nodes;
+    // Nodes 0 ... upperEnds - 1 have end 1, the others -1; -1 when the ends are not so ordered.
+    std::int32_t upperEnds;
     const std::atomic<bool>* stop;
     std::atomic<bool> stopped{false};
 };
+
+// The count of leading nodes with end 1 when all the others have end -1, else -1.
+std::int32_t UpperEnds(const double* end, std::int32_t nodes) {
+    std::int32_t upper = 0;
+    while (upper < nodes && end[upper] == 1.0) {
+        ++upper;
+    }
+    for (std::int32_t k = upper; k < nodes; ++k) {
+        if (end[k] != -1.0) {
+            return -1;
+        }
+    }
+    return upper;
+}
 
 // Each lane of m brought to [0.5, 1) with its power of two added to e, as std::frexp does: the
 // exponent field replaced where m is a normal number, std::frexp itself where it is not.
@@ -93,9 +109,35 @@ void ProductsOf(const Products& p, std::int32_t first, std::int32_t count) {
         e[v] = _mm_setzero_si128();
     }
     const __m128d one = _mm_set1_pd(1.0);
+    // The end of every node of the group, 0 when they differ.
+    double groupEnd = p.end[first];
+    for (std::int32_t c = 1; c < count; ++c) {
+        groupEnd = p.end[first + c] == groupEnd ? groupEnd : 0.0;
+    }
     for (std::int32_t k = 0; k < p.nodes; k += kFactorsPerNormalisation) {
         const std::int32_t end = std::min(p.nodes, k + kFactorsPerNormalisation);
-        if (end <= first || k >= first + kChains) {
+        const bool ownNodes = end > first && k < first + kChains;
+        const bool oneSide = p.upperEnds >= 0 && (end <= p.upperEnds || k >= p.upperEnds);
+        if (!ownNodes && oneSide && groupEnd != 0.0) {
+            // (end_j - end_k) is the same exact 0 or +-2 for the whole block.
+            const double sideEnd = end <= p.upperEnds ? 1.0 : -1.0;
+            if (sideEnd == groupEnd) {
+                for (std::int32_t i = k; i < end; ++i) {
+                    const __m128d offsetK = _mm_set1_pd(p.offset[i]);
+                    for (std::int32_t v = 0; v < kVectors; ++v) {
+                        m[v] = _mm_mul_pd(m[v], _mm_sub_pd(offsetJ[v], offsetK));
+                    }
+                }
+            } else {
+                const __m128d gap = _mm_set1_pd(groupEnd - sideEnd);
+                for (std::int32_t i = k; i < end; ++i) {
+                    const __m128d offsetK = _mm_set1_pd(p.offset[i]);
+                    for (std::int32_t v = 0; v < kVectors; ++v) {
+                        m[v] = _mm_mul_pd(m[v], _mm_add_pd(gap, _mm_sub_pd(offsetJ[v], offsetK)));
+                    }
+                }
+            }
+        } else if (!ownNodes) {
             for (std::int32_t i = k; i < end; ++i) {
                 const __m128d endK = _mm_set1_pd(p.end[i]);
                 const __m128d offsetK = _mm_set1_pd(p.offset[i]);
@@ -179,6 +221,7 @@ bool SolveRobustInterpolation(const RobustGrid& grid, std::span<const std::int32
                out.baryWeight.data(),
                exponent.data(),
                nodes,
+               UpperEnds(out.nodeEnd.data(), nodes),
                stop};
     RunBlocks(threads, (nodes - 1) / kBlockNodes + 1, ProductsBlock, &p);
     if (p.stopped.load()) {
