@@ -22,7 +22,7 @@ constexpr std::int32_t kLanes = 2;
 constexpr std::int32_t kVectors = 4;
 constexpr std::int32_t kChains = kLanes * kVectors;
 // Nodes per block, the share of one thread and the step between reads of the stop request.
-constexpr std::int32_t kBlockNodes = 128;
+constexpr std::int32_t kBlockNodes = 32;
 // The exponent field of a double and the one of the numbers in [0.5, 1).
 constexpr int kExponentShift = 52;
 constexpr std::uint64_t kExponentField = 0x7ff;
