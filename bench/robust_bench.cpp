@@ -36,7 +36,13 @@ GeneralDesign LowPass(int order, double pass, double stop) {
 }
 
 std::vector<RobustBenchDesign> Designs() {
-    std::vector<RobustBenchDesign> designs;
+    // The bench designs the dialog's exchange makes too.
+    std::vector<RobustBenchDesign> designs = {
+        {"default_75_taps", LowPass(75, 5000 / 44100.0, 9000 / 44100.0)},
+        {"lowpass_255_taps", LowPass(255, 0.2, 0.22)},
+        {"lowpass_1023_taps_48000_Hz", LowPass(1023, 1000 / 48000.0, 1100 / 48000.0)}};
+    designs.front().design.bands[0].desired = 0.0;
+    designs.front().design.bands[1].desired = 1.0;
     for (const int n : {1023, 2047, 4095, 8191, 16383, 32767}) {
         designs.push_back(
             {"growth_" + std::to_string(n) + "_taps", LowPass(n, 0.2, 0.2 + 3.0 / n)});

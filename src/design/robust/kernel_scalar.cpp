@@ -62,13 +62,30 @@ bool RobustFinishLane(const RobustErrorInputs& in, std::int32_t p, bool apart, d
     double a = amplitude;
     if (apart) {
         // A node met gives its value, as the scalar kernel's first zero difference does; no
-        // division is needed to find it.
-        std::int32_t j = 0;
-        while (j < nodes.count &&
-               AbscissaDifference(xEnd, xOffset, nodes.end[j], nodes.offset[j]) != 0.0) {
-            ++j;
+        // division is needed to find it. At most one node differs from the point by 0: a search
+        // among nodes descending in abscissa, as a reference ascending in frequency gives them,
+        // finds it, and a scan finds it in any other order.
+        std::int32_t j = -1;
+        for (std::int32_t low = 0, high = nodes.count; low < high;) {
+            const std::int32_t middle = low + (high - low) / 2;
+            const double c =
+                AbscissaDifference(xEnd, xOffset, nodes.end[middle], nodes.offset[middle]);
+            if (c == 0.0) {
+                j = middle;
+                break;
+            }
+            if (c > 0.0) {
+                high = middle;  // the point lies above this node: among the earlier ones
+            } else {
+                low = middle + 1;
+            }
         }
-        if (j == nodes.count) {
+        for (std::int32_t k = 0; j < 0 && k < nodes.count; ++k) {
+            if (AbscissaDifference(xEnd, xOffset, nodes.end[k], nodes.offset[k]) == 0.0) {
+                j = k;
+            }
+        }
+        if (j < 0) {
             return RobustKernelScalar(in, p, p + 1) == p + 1;
         }
         a = nodes.value[j];
