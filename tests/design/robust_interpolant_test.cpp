@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -92,8 +93,9 @@ TEST(RobustInterpolantTest, NarrowBandBesideAWideTransition) {
 }
 
 // The weighted error over a grid whose reference points are nodes, seven points past a whole
-// number of eight, so that every kernel ends with a partial step: every kernel gives the scalar
-// kernel's bits, and a node gives its own value exactly.
+// number of eight, so that every kernel ends with a partial step, with the nodes in the order of
+// the reference and reversed (the kernels then find a node met without the ordered search): every
+// kernel gives the scalar kernel's bits, and a node gives its own value exactly.
 TEST(RobustInterpolantTest, NodesAndPartialStepsOnEveryKernel) {
     GeneralDesign design;
     design.order = 89;
@@ -101,27 +103,37 @@ TEST(RobustInterpolantTest, NodesAndPartialStepsOnEveryKernel) {
     const Interpolated in = FirstInterpolant(design);
     const std::int32_t begin = 3;
     const std::int32_t end = begin + 8 * ((in.grid.Size() - begin - 8) / 8) + 7;
-    std::vector<std::vector<double>> errors;
-    for (const RobustKernel kernel : SupportedKernels()) {
-        std::vector<double> error(static_cast<std::size_t>(in.grid.Size()), 0.0);
-        const RobustErrorInputs inputs{in.grid.end.data(),      in.grid.offset.data(),
-                                       in.grid.desired.data(),  in.grid.weight.data(),
-                                       NodesOf(in.interpolant), error.data()};
-        ASSERT_EQ(kernel(inputs, begin, end), end);
-        for (std::size_t j = 0; j < in.reference.size(); ++j) {
-            const std::int32_t i = in.reference[j];
-            if (i >= begin && i < end) {
-                EXPECT_EQ(error[i],
-                          (in.grid.desired[i] - in.interpolant.nodeValue[j]) * in.grid.weight[i])
-                    << "node " << j;
-            }
-        }
-        EXPECT_EQ(error[begin - 1], 0.0);
-        EXPECT_EQ(error[end], 0.0);
-        errors.push_back(error);
+    RobustInterpolant reversed = in.interpolant;
+    for (std::vector<double>* v :
+         {&reversed.nodeEnd, &reversed.nodeOffset, &reversed.baryWeight, &reversed.nodeValue}) {
+        std::reverse(v->begin(), v->end());
     }
-    for (const std::vector<double>& e : errors) {
-        EXPECT_EQ(std::memcmp(e.data(), errors.front().data(), e.size() * sizeof(double)), 0);
+    for (const RobustInterpolant* p :
+         {&in.interpolant, static_cast<const RobustInterpolant*>(&reversed)}) {
+        const bool ordered = p == &in.interpolant;
+        std::vector<std::vector<double>> errors;
+        for (const RobustKernel kernel : SupportedKernels()) {
+            std::vector<double> error(static_cast<std::size_t>(in.grid.Size()), 0.0);
+            const RobustErrorInputs inputs{
+                in.grid.end.data(),    in.grid.offset.data(), in.grid.desired.data(),
+                in.grid.weight.data(), NodesOf(*p),           error.data()};
+            ASSERT_EQ(kernel(inputs, begin, end), end);
+            for (std::size_t j = 0; j < in.reference.size(); ++j) {
+                const std::int32_t i = in.reference[j];
+                if (i >= begin && i < end) {
+                    EXPECT_EQ(error[i], (in.grid.desired[i] - in.interpolant.nodeValue[j]) *
+                                            in.grid.weight[i])
+                        << "node " << j << (ordered ? "" : ", reversed");
+                }
+            }
+            EXPECT_EQ(error[begin - 1], 0.0);
+            EXPECT_EQ(error[end], 0.0);
+            errors.push_back(error);
+        }
+        for (const std::vector<double>& e : errors) {
+            EXPECT_EQ(std::memcmp(e.data(), errors.front().data(), e.size() * sizeof(double)), 0)
+                << (ordered ? "" : "reversed");
+        }
     }
 }
 
