@@ -3,6 +3,7 @@
 #include "design/design_settings.h"
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos.h"
+#include "design/numerics/sincos_lanes.h"
 
 namespace zarni::design {
 
@@ -40,8 +41,9 @@ void AdjustGrid(Workspace& workspace, const DesignCase& design) {
 
 void PrepareGridCosines(Workspace& workspace, std::int32_t gridSize) {
     for (std::int32_t i = 0; i < gridSize; ++i) {
-        workspace.gridCos[i] = cos(kTwoPi * workspace.gridFreq[i]);
+        workspace.gridCos[i] = kTwoPi * workspace.gridFreq[i];
     }
+    CosInPlace(workspace.gridCos.data(), static_cast<std::size_t>(gridSize));
 }
 
 }  // namespace zarni::design

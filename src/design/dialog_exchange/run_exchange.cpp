@@ -20,7 +20,7 @@
 #include "design/failure_texts.h"
 #include "design/numerics/error_path.h"
 #include "design/numerics/math_constants.h"
-#include "design/numerics/sincos.h"
+#include "design/numerics/sincos_lanes.h"
 #include "design/numerics/tap_factor.h"
 #include "design/outcome_text.h"
 #include "design/show_iteration.h"
@@ -39,8 +39,9 @@ void SampleAmplitudes(Workspace& workspace, std::int32_t order, std::int32_t r,
     double* sample = workspace.tapSample.data();
     const std::int32_t count = order / 2 + 1;
     for (std::int32_t t = 0; t < count; ++t) {
-        sample[t] = cos(kTwoPi * (t / length));
+        sample[t] = kTwoPi * (t / length);
     }
+    CosInPlace(sample, static_cast<std::size_t>(count));
     const ErrorInputs in{sample,
                          nullptr,
                          nullptr,

@@ -4,6 +4,7 @@
 
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos.h"
+#include "design/numerics/sincos_lanes.h"
 
 namespace zarni::design {
 
@@ -113,10 +114,8 @@ bool ChainBlock(void* context, std::int32_t block) {
             for (std::int32_t k = 1; k <= shared; ++k) {
                 term[k - 1] = term[2 * k - 1];
             }
-            for (std::int32_t k = shared + 1; k <= lastTerm; ++k) {
-                const double angle = k * x;
-                term[k - 1] = t.symmetric ? cos(angle) : sin(angle);
-            }
+            const auto fresh = static_cast<std::size_t>(lastTerm - shared);
+            (t.symmetric ? CosOfMultiples : SinOfMultiples)(x, shared + 1, fresh, term + shared);
             SumPair(t, n, [term](std::int32_t k) { return term[k - 1]; });
             shared = lastTerm / 2;
             if (m > middle / 2) {

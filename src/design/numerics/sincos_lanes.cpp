@@ -1,0 +1,66 @@
+#include "design/numerics/sincos_lanes.h"
+
+#include "design/numerics/error_path.h"
+#include "design/numerics/sincos.h"
+#include "design/numerics/sincos_steps.h"
+#include "design/numerics/sincos_tables.h"
+
+namespace zarni::design {
+
+namespace {
+
+static_assert(sincos_tables::kQuarterSteps == sincos_steps::kStepsPerQuarter);
+static_assert(sizeof(sincos_tables::SinPoint) == 3 * sizeof(double));
+
+const double* StepTable() {
+    return sincos_tables::kSinSteps[0].data();
+}
+
+bool WideLanes() {
+    const ErrorPath path = SelectedErrorPath();
+    return path == ErrorPath::kAvx2 || path == ErrorPath::kAvx512;
+}
+
+}  // namespace
+
+void CosInPlace(double* values, std::size_t count) {
+    if (WideLanes()) {
+        SinCosInPlaceAvx2(values, count, true, StepTable());
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = cos(values[i]);
+    }
+}
+
+void SinInPlace(double* values, std::size_t count) {
+    if (WideLanes()) {
+        SinCosInPlaceAvx2(values, count, false, StepTable());
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = sin(values[i]);
+    }
+}
+
+void CosOfMultiples(double x, std::int32_t first, std::size_t count, double* out) {
+    if (WideLanes()) {
+        SinCosOfMultiplesAvx2(x, first, count, out, true, StepTable());
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = cos((first + static_cast<std::int32_t>(i)) * x);
+    }
+}
+
+void SinOfMultiples(double x, std::int32_t first, std::size_t count, double* out) {
+    if (WideLanes()) {
+        SinCosOfMultiplesAvx2(x, first, count, out, false, StepTable());
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = sin((first + static_cast<std::int32_t>(i)) * x);
+    }
+}
+
+}  // namespace zarni::design
