@@ -9,7 +9,7 @@
 
 namespace zarni::design {
 
-// values[i] = cos(values[i]), or sin with `sine`, for i = 0 ... count - 1.
+// values[i] = cos(values[i]) (sin(values[i]) with SinInPlace) for i = 0 ... count - 1.
 void CosInPlace(double* values, std::size_t count);
 void SinInPlace(double* values, std::size_t count);
 
