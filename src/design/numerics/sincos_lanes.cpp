@@ -10,10 +10,25 @@ namespace zarni::design {
 namespace {
 
 static_assert(sincos_tables::kQuarterSteps == sincos_steps::kStepsPerQuarter);
-static_assert(sizeof(sincos_tables::SinPoint) == 3 * sizeof(double));
+
+struct alignas(32) RowTable {
+    double values[(sincos_tables::kQuarterSteps + 1) * kRowDoubles];
+};
+
+constexpr RowTable Rows() {
+    RowTable t{};
+    for (int j = 0; j <= sincos_tables::kQuarterSteps; ++j) {
+        for (int part = 0; part < 3; ++part) {
+            t.values[j * kRowDoubles + part] = sincos_tables::kSinSteps[j][part];
+        }
+    }
+    return t;
+}
+
+constexpr RowTable kRows = Rows();
 
 const double* StepTable() {
-    return sincos_tables::kSinSteps[0].data();
+    return kRows.values;
 }
 
 bool WideLanes() {

@@ -4,6 +4,8 @@
 // only called after ErrorPathSupported(kAvx2).
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "design/numerics/sincos.h"
 #include "design/numerics/sincos_lanes.h"
 #include "design/numerics/sincos_steps.h"
@@ -15,7 +17,6 @@ namespace {
 using namespace sincos_steps;
 
 constexpr int kLanes = 4;
-constexpr int kPointDoubles = 3;  // hi, lo, head of each table entry
 constexpr int kAllLanes = (1 << kLanes) - 1;
 
 struct TwoSum {
@@ -33,8 +34,30 @@ __m256d Mul(__m256d a, double b) {
     return _mm256_mul_pd(a, _mm256_set1_pd(b));
 }
 
+struct TableLanes {
+    __m256d hi;
+    __m256d lo;
+    __m256d head;
+};
+
+// The entries rows[0 ... 3] of the table, each a row of kRowDoubles (hi, lo, head, 0), as lanes.
+TableLanes Rows(const double* table, const std::int64_t* rows) {
+    const __m256d r0 = _mm256_load_pd(table + rows[0] * kRowDoubles);
+    const __m256d r1 = _mm256_load_pd(table + rows[1] * kRowDoubles);
+    const __m256d r2 = _mm256_load_pd(table + rows[2] * kRowDoubles);
+    const __m256d r3 = _mm256_load_pd(table + rows[3] * kRowDoubles);
+    const __m256d even01 = _mm256_unpacklo_pd(r0, r1);
+    const __m256d odd01 = _mm256_unpackhi_pd(r0, r1);
+    const __m256d even23 = _mm256_unpacklo_pd(r2, r3);
+    const __m256d odd23 = _mm256_unpackhi_pd(r2, r3);
+    return {_mm256_permute2f128_pd(even01, even23, 0x20),
+            _mm256_permute2f128_pd(odd01, odd23, 0x20),
+            _mm256_permute2f128_pd(even01, even23, 0x31)};
+}
+
 // The lanes' results in `result`; the bits of the lanes decided, one per lane.
-int StepLanes(__m256d x, bool cosine, const double* table, __m256d& result) {
+[[gnu::always_inline]] inline int StepLanes(__m256d x, bool cosine, const double* table,
+                                            __m256d& result) {
     const __m256d signBit = _mm256_set1_pd(-0.0);
     const __m256d ax = _mm256_andnot_pd(signBit, x);
     const __m256d negative = cosine ? _mm256_setzero_pd() : _mm256_and_pd(x, signBit);
@@ -69,14 +92,17 @@ int StepLanes(__m256d x, bool cosine, const double* table, __m256d& result) {
     const __m256d signB = _mm256_castsi256_pd(_mm256_slli_epi64(odd, 63));
     const __m256d atZero = _mm256_castsi256_pd(_mm256_cmpeq_epi64(ia, _mm256_setzero_si256()));
     // ia and 512 - ia lie in 0 ... 512 whatever the lane held: the reads stay in the table.
-    const __m256i rowA = _mm256_add_epi64(_mm256_slli_epi64(ia, 1), ia);
     const __m256i ib = _mm256_sub_epi64(quarter, ia);
-    const __m256i rowB = _mm256_add_epi64(_mm256_slli_epi64(ib, 1), ib);
-    const __m256d aHi = _mm256_i64gather_pd(table, rowA, 8);
-    const __m256d aLo = _mm256_i64gather_pd(table + 1, rowA, 8);
-    const __m256d bHi = _mm256_xor_pd(_mm256_i64gather_pd(table, rowB, 8), signB);
-    const __m256d bLo = _mm256_xor_pd(_mm256_i64gather_pd(table + 1, rowB, 8), signB);
-    const __m256d bHead = _mm256_xor_pd(_mm256_i64gather_pd(table + 2, rowB, 8), signB);
+    alignas(32) std::int64_t rows[2 * kLanes];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rows), ia);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(rows + kLanes), ib);
+    const TableLanes a = Rows(table, rows);
+    const TableLanes b = Rows(table, rows + kLanes);
+    const __m256d aHi = a.hi;
+    const __m256d aLo = a.lo;
+    const __m256d bHi = _mm256_xor_pd(b.hi, signB);
+    const __m256d bLo = _mm256_xor_pd(b.lo, signB);
+    const __m256d bHead = _mm256_xor_pd(b.head, signB);
 
     // series(th)
     const __m256d z = _mm256_mul_pd(th, th);
@@ -139,6 +165,17 @@ void Store(double* out, __m256d angles, __m256d result, int decided, bool cosine
 
 void SinCosInPlaceAvx2(double* values, std::size_t count, bool cosine, const double* table) {
     std::size_t i = 0;
+    // Two registers at a time: their chains of operations overlap.
+    for (; count - i >= 2 * kLanes; i += 2 * kLanes) {
+        const __m256d angles0 = _mm256_loadu_pd(values + i);
+        const __m256d angles1 = _mm256_loadu_pd(values + i + kLanes);
+        __m256d result0;
+        __m256d result1;
+        const int decided0 = StepLanes(angles0, cosine, table, result0);
+        const int decided1 = StepLanes(angles1, cosine, table, result1);
+        Store(values + i, angles0, result0, decided0, cosine);
+        Store(values + i + kLanes, angles1, result1, decided1, cosine);
+    }
     for (; count - i >= kLanes; i += kLanes) {
         const __m256d angles = _mm256_loadu_pd(values + i);
         __m256d result;
@@ -156,7 +193,19 @@ void SinCosOfMultiplesAvx2(double x, std::int32_t first, std::size_t count, doub
     // k of each lane as a double, exact: |k| stays below 2^31.
     __m256d k = _mm256_add_pd(_mm256_set1_pd(first), _mm256_set_pd(3.0, 2.0, 1.0, 0.0));
     const __m256d four = _mm256_set1_pd(kLanes);
+    const __m256d eight = _mm256_set1_pd(2 * kLanes);
     std::size_t i = 0;
+    for (; count - i >= 2 * kLanes; i += 2 * kLanes) {
+        const __m256d angles0 = _mm256_mul_pd(k, step);
+        const __m256d angles1 = _mm256_mul_pd(_mm256_add_pd(k, four), step);
+        __m256d result0;
+        __m256d result1;
+        const int decided0 = StepLanes(angles0, cosine, table, result0);
+        const int decided1 = StepLanes(angles1, cosine, table, result1);
+        Store(out + i, angles0, result0, decided0, cosine);
+        Store(out + i + kLanes, angles1, result1, decided1, cosine);
+        k = _mm256_add_pd(k, eight);
+    }
     for (; count - i >= kLanes; i += kLanes) {
         const __m256d angles = _mm256_mul_pd(k, step);
         __m256d result;
