@@ -117,9 +117,9 @@ std::int32_t ErrorKernelAvx2(const ErrorInputs& in, std::int32_t begin, std::int
     // The last one to three points in one register, the last point repeated in the lanes beyond
     // them (the same bits) and only their own lanes written.
     const std::int32_t count = end - i;
-    alignas(32) double x[kLanes];
-    alignas(32) double desired[kLanes];
-    alignas(32) double weight[kLanes];
+    double x[kLanes];
+    double desired[kLanes];
+    double weight[kLanes];
     for (std::int32_t lane = 0; lane < kLanes; ++lane) {
         const std::int32_t p = i + (lane < count ? lane : count - 1);
         x[lane] = in.gridCos[p];
@@ -127,15 +127,15 @@ std::int32_t ErrorKernelAvx2(const ErrorInputs& in, std::int32_t begin, std::int
         weight[lane] = in.desired == nullptr ? 0.0 : in.weight[p];
     }
     __m256d amplitude;
-    if (!Amplitude(SumsOf(in, _mm256_load_pd(x)), amplitude)) {
+    if (!Amplitude(SumsOf(in, _mm256_loadu_pd(x)), amplitude)) {
         return ErrorKernelScalar(in, i, end);
     }
     if (in.desired != nullptr) {
-        amplitude = _mm256_mul_pd(_mm256_sub_pd(_mm256_load_pd(desired), amplitude),
-                                  _mm256_load_pd(weight));
+        amplitude = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(desired), amplitude),
+                                  _mm256_loadu_pd(weight));
     }
-    alignas(32) double out[kLanes];
-    _mm256_store_pd(out, amplitude);
+    double out[kLanes];
+    _mm256_storeu_pd(out, amplitude);
     for (std::int32_t lane = 0; lane < count; ++lane) {
         in.error[i + lane] = out[lane];
     }

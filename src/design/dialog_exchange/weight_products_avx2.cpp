@@ -16,8 +16,8 @@ constexpr std::int32_t kRegisters = kProductLanes / kLanes;
 
 void WeightProductsAvx2(const double* nodeCos, std::int32_t r, std::int32_t stride,
                         std::int32_t first, std::int32_t count, double* products) {
-    alignas(32) double own[kProductLanes];
-    alignas(32) double index[kProductLanes];
+    double own[kProductLanes];
+    double index[kProductLanes];
     for (std::int32_t c = 0; c < kProductLanes; ++c) {
         own[c] = nodeCos[first + (c < count ? c : 0)];
         index[c] = first + c;
@@ -28,8 +28,8 @@ void WeightProductsAvx2(const double* nodeCos, std::int32_t r, std::int32_t stri
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d two = _mm256_set1_pd(2.0);
     for (std::int32_t g = 0; g < kRegisters; ++g) {
-        x[g] = _mm256_load_pd(own + g * kLanes);
-        node[g] = _mm256_load_pd(index + g * kLanes);
+        x[g] = _mm256_loadu_pd(own + g * kLanes);
+        node[g] = _mm256_loadu_pd(index + g * kLanes);
         p[g] = one;
     }
     for (std::int32_t m = 0; m < stride; ++m) {
@@ -44,9 +44,9 @@ void WeightProductsAvx2(const double* nodeCos, std::int32_t r, std::int32_t stri
             }
         }
     }
-    alignas(32) double all[kProductLanes];
+    double all[kProductLanes];
     for (std::int32_t g = 0; g < kRegisters; ++g) {
-        _mm256_store_pd(all + g * kLanes, p[g]);
+        _mm256_storeu_pd(all + g * kLanes, p[g]);
     }
     for (std::int32_t c = 0; c < count; ++c) {
         products[c] = all[c];

@@ -19,11 +19,11 @@ void CosOfMultiples(double x, std::int32_t first, std::size_t count, double* out
 void SinOfMultiples(double x, std::int32_t first, std::size_t count, double* out);
 
 // Doubles per row of the four-lane kernels' table: the hi, lo and head of kSinSteps and a 0, a row
-// in one aligned load.
+// in one load.
 inline constexpr int kRowDoubles = 4;
 
-// The four-lane kernels behind them, with the table of sin(j pi/1024) in rows of kRowDoubles,
-// aligned to 32 bytes. Only on a CPU and system with AVX2 (ErrorPathSupported(kAvx2)).
+// The four-lane kernels behind them, with the table of sin(j pi/1024) in rows of kRowDoubles. Only
+// on a CPU and system with AVX2 (ErrorPathSupported(kAvx2)).
 void SinCosInPlaceAvx2(double* values, std::size_t count, bool cosine, const double* table);
 void SinCosOfMultiplesAvx2(double x, std::int32_t first, std::size_t count, double* out,
                            bool cosine, const double* table);

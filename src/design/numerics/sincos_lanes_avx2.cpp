@@ -42,10 +42,10 @@ struct TableLanes {
 
 // The entries rows[0 ... 3] of the table, each a row of kRowDoubles (hi, lo, head, 0), as lanes.
 TableLanes Rows(const double* table, const std::int64_t* rows) {
-    const __m256d r0 = _mm256_load_pd(table + rows[0] * kRowDoubles);
-    const __m256d r1 = _mm256_load_pd(table + rows[1] * kRowDoubles);
-    const __m256d r2 = _mm256_load_pd(table + rows[2] * kRowDoubles);
-    const __m256d r3 = _mm256_load_pd(table + rows[3] * kRowDoubles);
+    const __m256d r0 = _mm256_loadu_pd(table + rows[0] * kRowDoubles);
+    const __m256d r1 = _mm256_loadu_pd(table + rows[1] * kRowDoubles);
+    const __m256d r2 = _mm256_loadu_pd(table + rows[2] * kRowDoubles);
+    const __m256d r3 = _mm256_loadu_pd(table + rows[3] * kRowDoubles);
     const __m256d even01 = _mm256_unpacklo_pd(r0, r1);
     const __m256d odd01 = _mm256_unpackhi_pd(r0, r1);
     const __m256d even23 = _mm256_unpacklo_pd(r2, r3);
@@ -93,9 +93,9 @@ TableLanes Rows(const double* table, const std::int64_t* rows) {
     const __m256d atZero = _mm256_castsi256_pd(_mm256_cmpeq_epi64(ia, _mm256_setzero_si256()));
     // ia and 512 - ia lie in 0 ... 512 whatever the lane held: the reads stay in the table.
     const __m256i ib = _mm256_sub_epi64(quarter, ia);
-    alignas(32) std::int64_t rows[2 * kLanes];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(rows), ia);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(rows + kLanes), ib);
+    std::int64_t rows[2 * kLanes];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows), ia);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + kLanes), ib);
     const TableLanes a = Rows(table, rows);
     const TableLanes b = Rows(table, rows + kLanes);
     const __m256d aHi = a.hi;
@@ -152,8 +152,8 @@ void Store(double* out, __m256d angles, __m256d result, int decided, bool cosine
     if (decided == kAllLanes) [[likely]] {
         return;
     }
-    alignas(32) double lanes[kLanes];
-    _mm256_store_pd(lanes, angles);
+    double lanes[kLanes];
+    _mm256_storeu_pd(lanes, angles);
     for (int lane = 0; lane < kLanes; ++lane) {
         if ((decided & (1 << lane)) == 0) {
             out[lane] = Scalar(lanes[lane], cosine);
