@@ -67,18 +67,34 @@ TableLanes Rows(const double* table, const std::int64_t* rows) {
     const __m256d roundShift = _mm256_set1_pd(kRoundShift);
     const __m256d shifted = _mm256_add_pd(Mul(ax, kInvStep), roundShift);
     const __m256d m = _mm256_sub_pd(shifted, roundShift);
-    // Below kShortStepsLimit two parts of pi/1024, else three and a fourth for the low part.
-    const TwoSum near =
-        Sum(_mm256_sub_pd(ax, Mul(m, kShortStep1)), _mm256_xor_pd(Mul(m, kShortStep2), signBit));
-    const TwoSum s1 =
-        Sum(_mm256_sub_pd(ax, Mul(m, kStep1)), _mm256_xor_pd(Mul(m, kStep2), signBit));
-    const TwoSum s2 = Sum(s1.hi, _mm256_xor_pd(Mul(m, kStep3), signBit));
-    const __m256d farLo = _mm256_sub_pd(_mm256_add_pd(s1.lo, s2.lo), Mul(m, kStep4));
+    // Below kShortStepsLimit two parts of pi/1024, else three and a fourth for the low part; a
+    // register wholly on one side forms only its own.
     const __m256d isNear = _mm256_cmp_pd(ax, _mm256_set1_pd(kShortStepsLimit), _CMP_LT_OQ);
-    const __m256d th = _mm256_blendv_pd(s2.hi, near.hi, isNear);
-    const __m256d tl = _mm256_blendv_pd(farLo, near.lo, isNear);
-    const __m256d error = _mm256_blendv_pd(_mm256_set1_pd(kStepReductionError),
-                                           Mul(m, kShortReductionPerStep), isNear);
+    const int nearLanes = _mm256_movemask_pd(isNear);
+    __m256d th;
+    __m256d tl;
+    __m256d error;
+    if (nearLanes == kAllLanes) {
+        const TwoSum near = Sum(_mm256_sub_pd(ax, Mul(m, kShortStep1)),
+                                _mm256_xor_pd(Mul(m, kShortStep2), signBit));
+        th = near.hi;
+        tl = near.lo;
+        error = Mul(m, kShortReductionPerStep);
+    } else {
+        const TwoSum s1 =
+            Sum(_mm256_sub_pd(ax, Mul(m, kStep1)), _mm256_xor_pd(Mul(m, kStep2), signBit));
+        const TwoSum s2 = Sum(s1.hi, _mm256_xor_pd(Mul(m, kStep3), signBit));
+        th = s2.hi;
+        tl = _mm256_sub_pd(_mm256_add_pd(s1.lo, s2.lo), Mul(m, kStep4));
+        error = _mm256_set1_pd(kStepReductionError);
+        if (nearLanes != 0) {
+            const TwoSum near = Sum(_mm256_sub_pd(ax, Mul(m, kShortStep1)),
+                                    _mm256_xor_pd(Mul(m, kShortStep2), signBit));
+            th = _mm256_blendv_pd(th, near.hi, isNear);
+            tl = _mm256_blendv_pd(tl, near.lo, isNear);
+            error = _mm256_blendv_pd(error, Mul(m, kShortReductionPerStep), isNear);
+        }
+    }
 
     const __m256i steps = _mm256_castpd_si256(shifted);
     const __m256i one = _mm256_set1_epi64x(1);
