@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     std::printf("%-28s %6s %5s %3s %9s %9s %7s %9s %7s\n", "design", "G", "R+1", "thr", "floor us",
                 "kernel us", "ratio", "iter us", "ratio");
     for (const BenchDesign& design : BenchDesigns()) {
-        if (design.name != "default_75_taps" && design.name != "lowpass_1023_taps_48000_Hz") {
+        if (design.name != "default_75_taps" && design.name != "lowpass_255_taps" &&
+            design.name != "lowpass_1023_taps_48000_Hz") {
             continue;
         }
         std::vector<double> taps(static_cast<std::size_t>(design.settings.order));
