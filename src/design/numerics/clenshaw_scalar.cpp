@@ -1,5 +1,6 @@
 #include "design/numerics/clenshaw_kernel.h"
 
+#include "design/numerics/cycle_sincos.h"
 #include "design/numerics/error_path.h"
 
 namespace zarni::design {
@@ -26,6 +27,59 @@ ClenshawKernel SelectedClenshawKernel() {
             return ClenshawAvx2;
     }
     return ClenshawScalar;
+}
+
+void AmplitudeScalar(const AmplitudeSeries& s, const double* freq, double* out) {
+    constexpr double kHalf = 0.5;
+    double x[kAmplitudePoints];
+    double q[kAmplitudePoints];
+    for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
+        const CycleSinCos whole = CycleSinCosOf(freq[j]);
+        x[j] = whole.cos;
+        switch (s.factor) {
+            case AmplitudeFactor::kOne:
+                q[j] = 1.0;
+                break;
+            case AmplitudeFactor::kSinWhole:
+                q[j] = whole.sin;
+                break;
+            case AmplitudeFactor::kCosHalf:
+                q[j] = CycleSinCosOf(freq[j] * kHalf).cos;
+                break;
+            case AmplitudeFactor::kSinHalf:
+                q[j] = CycleSinCosOf(freq[j] * kHalf).sin;
+                break;
+        }
+    }
+    if (s.terms == 0) {
+        for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
+            out[j] = q[j] * 0.0;
+        }
+        return;
+    }
+    for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
+        double next = 0.0;
+        double after = 0.0;
+        for (std::size_t k = s.terms - 1; k >= 1; --k) {
+            const double b = s.series[k] + 2.0 * x[j] * next - after;
+            after = next;
+            next = b;
+        }
+        const double p1 = s.firstKind ? x[j] : 2.0 * x[j] + s.firstStep;
+        out[j] = q[j] * (s.series[0] + next * p1 - after);
+    }
+}
+
+AmplitudeKernel SelectedAmplitudeKernel() {
+    switch (SelectedErrorPath()) {
+        case ErrorPath::kScalar:
+        case ErrorPath::kSse2:
+            return AmplitudeScalar;
+        case ErrorPath::kAvx2:
+        case ErrorPath::kAvx512:
+            return AmplitudeAvx2;
+    }
+    return AmplitudeScalar;
 }
 
 }  // namespace zarni::design

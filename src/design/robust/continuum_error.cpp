@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "design/band_values.h"
+#include "design/numerics/clenshaw_kernel.h"
 #include "design/numerics/tap_amplitude.h"
 #include "design/robust/grid.h"
 #include "design/robust/validity.h"
@@ -67,6 +68,8 @@ struct PeakBracket {
 
 struct Measure {
     const TapAmplitude* amplitude;
+    AmplitudeSeries series;  // the amplitude's, for the wide kernel
+    AmplitudeKernel kernel;
     const GeneralDesign* design;
     const ConstantValues* bandValues;  // per band
     double seriesSum;  // sum of |coefficients| of the amplitude's series: the scale of its rounding
@@ -96,11 +99,23 @@ double NoiseAt(const Measure& m, std::int32_t band, double f) {
            (std::fabs(values.desired) + m.seriesSum);
 }
 
+// out[j] = A(f[j]) for j < count, kAmplitudePoints side by side, the rest by TapAmplitude::kBlock:
+// each point has the bits it has alone.
+void Amplitudes(const Measure& m, const double* f, double* out, std::size_t count) {
+    std::size_t done = 0;
+    for (; done + kAmplitudePoints <= count; done += kAmplitudePoints) {
+        m.kernel(m.series, f + done, out + done);
+    }
+    if (done < count) {
+        m.amplitude->Evaluate(f + done, out + done, count - done);
+    }
+}
+
 bool SampleBlock(void* context, std::int32_t block) {
     const auto& m = *static_cast<const Measure*>(context);
     const std::int32_t begin = block * kBlockPoints;
     const std::int32_t end = std::min(m.count - begin, kBlockPoints) + begin;
-    m.amplitude->Evaluate(m.freq + begin, m.error + begin, static_cast<std::size_t>(end - begin));
+    Amplitudes(m, m.freq + begin, m.error + begin, static_cast<std::size_t>(end - begin));
     double zero = 0.0;
     for (std::int32_t i = begin; i < end; ++i) {
         const BandValues v = ValuesAt(m, m.band[i], m.freq[i]);
@@ -113,18 +128,13 @@ bool SampleBlock(void* context, std::int32_t block) {
     return true;
 }
 
-// e[j], the weighted error at f[j] in band bands[j], for j < count: the points side by side in
-// amplitude evaluations of TapAmplitude::kBlock, each with the bits it has alone.
+// e[j], the weighted error at f[j] in band bands[j], for j < count.
 void ErrorsAt(const Measure& m, const std::int32_t* bands, const double* f, double* e,
               std::size_t count) {
-    double a[TapAmplitude::kBlock];
-    for (std::size_t first = 0; first < count; first += TapAmplitude::kBlock) {
-        const std::size_t points = std::min(TapAmplitude::kBlock, count - first);
-        m.amplitude->Evaluate(f + first, a, points);
-        for (std::size_t j = 0; j < points; ++j) {
-            const BandValues v = ValuesAt(m, bands[first + j], f[first + j]);
-            e[first + j] = (v.desired - a[j]) * v.weight;
-        }
+    Amplitudes(m, f, e, count);
+    for (std::size_t j = 0; j < count; ++j) {
+        const BandValues v = ValuesAt(m, bands[j], f[j]);
+        e[j] = (v.desired - e[j]) * v.weight;
     }
 }
 
@@ -406,6 +416,18 @@ bool ListedBlock(void* context, std::int32_t block) {
     return true;
 }
 
+// The series TapAmplitude keeps in `series` for n taps, and its case.
+AmplitudeSeries SeriesOf(std::span<const double> series, std::size_t n, bool symmetric) {
+    const std::size_t half = n / 2;
+    if (n % 2 != 0) {
+        return symmetric
+                   ? AmplitudeSeries{series.data(), half + 1, true, 0.0, AmplitudeFactor::kOne}
+                   : AmplitudeSeries{series.data(), half, false, 0.0, AmplitudeFactor::kSinWhole};
+    }
+    return symmetric ? AmplitudeSeries{series.data(), half, false, -1.0, AmplitudeFactor::kCosHalf}
+                     : AmplitudeSeries{series.data(), half, false, 1.0, AmplitudeFactor::kSinHalf};
+}
+
 // The band's first sample: its lower edge, but where its weight is divided by f not 0 itself.
 double FirstSample(const GeneralDesign& design, std::size_t band, double spacing, double step) {
     const GeneralBand& g = design.bands[band];
@@ -481,10 +503,18 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
         for (const double s : series) {
             seriesSum += std::fabs(s);
         }
-        Measure m{&amplitude,  &design,     bandValues.data(), seriesSum,
-                  freq.data(), band.data(), error.data(),      zeroFilterError.data(),
-                  count,       nullptr,     nullptr,           0,
-                  nullptr,     nullptr,     nullptr,           0};
+        Measure m{};
+        m.amplitude = &amplitude;
+        m.series = SeriesOf(series, designed.size(), design.symmetric);
+        m.kernel = SelectedAmplitudeKernel();
+        m.design = &design;
+        m.bandValues = bandValues.data();
+        m.seriesSum = seriesSum;
+        m.freq = freq.data();
+        m.band = band.data();
+        m.error = error.data();
+        m.zeroFilterError = zeroFilterError.data();
+        m.count = count;
         // A caller's function runs on the designing thread alone.
         DesignThreads threads(
             HasFunctionCurve(design) ? 1 : ThreadsFor(terms, kThreadedWork, kWorkPerThread));
