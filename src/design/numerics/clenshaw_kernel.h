@@ -48,6 +48,9 @@ struct AmplitudeSeries {
     AmplitudeFactor factor;
 };
 
+// The series TapAmplitude keeps in `storage` for `taps` taps (its constructor's), with its case.
+AmplitudeSeries AmplitudeSeriesOf(const double* storage, std::size_t taps, bool symmetric);
+
 // out[j] = A(freq[j]) for kAmplitudePoints points, the cosines and sines CycleSinCosOf's (of f,
 // and of f * 0.5 for a half factor): each lane has the bits of TapAmplitude::Evaluate.
 using AmplitudeKernel = void (*)(const AmplitudeSeries& s, const double* freq, double* out);

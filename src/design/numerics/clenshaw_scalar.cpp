@@ -29,6 +29,16 @@ ClenshawKernel SelectedClenshawKernel() {
     return ClenshawScalar;
 }
 
+AmplitudeSeries AmplitudeSeriesOf(const double* storage, std::size_t taps, bool symmetric) {
+    const std::size_t half = taps / 2;
+    if (taps % 2 != 0) {
+        return symmetric ? AmplitudeSeries{storage, half + 1, true, 0.0, AmplitudeFactor::kOne}
+                         : AmplitudeSeries{storage, half, false, 0.0, AmplitudeFactor::kSinWhole};
+    }
+    return symmetric ? AmplitudeSeries{storage, half, false, -1.0, AmplitudeFactor::kCosHalf}
+                     : AmplitudeSeries{storage, half, false, 1.0, AmplitudeFactor::kSinHalf};
+}
+
 void AmplitudeScalar(const AmplitudeSeries& s, const double* freq, double* out) {
     constexpr double kHalf = 0.5;
     double x[kAmplitudePoints];

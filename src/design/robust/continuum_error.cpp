@@ -416,18 +416,6 @@ bool ListedBlock(void* context, std::int32_t block) {
     return true;
 }
 
-// The series TapAmplitude keeps in `series` for n taps, and its case.
-AmplitudeSeries SeriesOf(std::span<const double> series, std::size_t n, bool symmetric) {
-    const std::size_t half = n / 2;
-    if (n % 2 != 0) {
-        return symmetric
-                   ? AmplitudeSeries{series.data(), half + 1, true, 0.0, AmplitudeFactor::kOne}
-                   : AmplitudeSeries{series.data(), half, false, 0.0, AmplitudeFactor::kSinWhole};
-    }
-    return symmetric ? AmplitudeSeries{series.data(), half, false, -1.0, AmplitudeFactor::kCosHalf}
-                     : AmplitudeSeries{series.data(), half, false, 1.0, AmplitudeFactor::kSinHalf};
-}
-
 // The band's first sample: its lower edge, but where its weight is divided by f not 0 itself.
 double FirstSample(const GeneralDesign& design, std::size_t band, double spacing, double step) {
     const GeneralBand& g = design.bands[band];
@@ -505,7 +493,7 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
         }
         Measure m{};
         m.amplitude = &amplitude;
-        m.series = SeriesOf(series, designed.size(), design.symmetric);
+        m.series = AmplitudeSeriesOf(series.data(), designed.size(), design.symmetric);
         m.kernel = SelectedAmplitudeKernel();
         m.design = &design;
         m.bandValues = bandValues.data();
