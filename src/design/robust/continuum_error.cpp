@@ -64,6 +64,10 @@ struct PeakBracket {
     double lowError;   // E at low
     double highError;  // E at high
     bool interior;     // a neighbour on either side in its band
+    // At a band end with two samples inwards: the second one, and E there.
+    bool inward;
+    double inner;
+    double innerError;
 };
 
 struct Measure {
@@ -271,6 +275,41 @@ double NextHalf(double miss, double w, double phase) {
     return std::max(kStencilMargin * miss, phase / w);
 }
 
+// Whether the peak at a band end lies at the end itself: the parabola through the end
+// (x0, g0 or x2, g2) and its two samples inwards opens upwards, so |E| is largest at an end of
+// the bracket, the band end as its sample is the larger; or its vertex lies beyond the band end
+// by more than kStencilMargin times the miss it may have. x0 < x1 < x2, g the error times its sign.
+bool EndHolds(bool lowerEnd, double x0, double x1, double x2, double g0, double g1, double g2) {
+    const double left = (g1 - g0) / (x1 - x0);
+    const double right = (g2 - g1) / (x2 - x1);
+    const double bend = right - left;
+    if (!(bend < 0.0)) {
+        return bend >= 0.0;
+    }
+    if (!(g1 > 0.0)) {
+        return false;
+    }
+    const double halfWidth = 0.5 * (x2 - x0);
+    const double vertex = 0.5 * (x0 + x1) - left * halfWidth / bend;
+    const double w = std::sqrt(-bend / (halfWidth * g1));
+    const double offset = vertex - x1;
+    const double miss = 0.5 * w * (offset * offset + halfWidth * halfWidth / 3.0);
+    const double beyond = lowerEnd ? x0 - vertex : vertex - x2;
+    return beyond > kStencilMargin * miss;
+}
+
+// Whether a band end's peak lies at the end (EndHolds), judged from its samples.
+bool AtEnd(const ErrorPeak& peak, const PeakBracket& b, double sign) {
+    if (!b.inward) {
+        return false;
+    }
+    const bool lowerEnd = peak.frequency == b.low;
+    return lowerEnd ? EndHolds(true, peak.frequency, b.high, b.inner, sign * peak.error,
+                               sign * b.highError, sign * b.innerError)
+                    : EndHolds(false, b.inner, b.low, peak.frequency, sign * b.innerError,
+                               sign * b.lowError, sign * peak.error);
+}
+
 // One interior peak's vertex search.
 struct Vertex {
     double sign;
@@ -282,9 +321,10 @@ struct Vertex {
 };
 
 // Refines each interior peak of [begin, end) by a vertex search, up to TapAmplitude::kBlock
-// side by side, the first parabola through the peak's sample and its neighbours. Lists in
-// `golden` the peaks at band ends and those whose search leaves their bracket, meets a parabola
-// that does not open downwards or takes more than kMostVertexSteps; returns how many.
+// side by side, the first parabola through the peak's sample and its neighbours; a peak at a band
+// end that lies at the end itself (AtEnd) keeps its sample. Lists in `golden` the other peaks at
+// band ends and those whose search leaves their bracket, meets a parabola that does not open
+// downwards or takes more than kMostVertexSteps; returns how many.
 std::int32_t VertexSearch(const Measure& m, std::int32_t begin, std::int32_t end,
                           std::int32_t* golden) {
     constexpr auto kGroup = static_cast<std::int32_t>(TapAmplitude::kBlock);
@@ -308,7 +348,12 @@ std::int32_t VertexSearch(const Measure& m, std::int32_t begin, std::int32_t end
                         ParabolaVertex(b.low, peak.frequency, b.high, v.sign * b.lowError,
                                        v.sign * peak.error, v.sign * b.highError, v.center, w2);
             if (!active[p]) {
-                golden[listed++] = index;
+                if (!b.interior && AtEnd(peak, b, v.sign)) {
+                    m.noise[index] = NoiseAt(m, peak.band, peak.frequency);
+                    m.searched[index] = 1;
+                } else {
+                    golden[listed++] = index;
+                }
                 continue;
             }
             const double w = std::sqrt(w2);
@@ -527,8 +572,13 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
                 result.peaks.push_back({freq[i], e, static_cast<std::int32_t>(b)});
                 const std::int32_t low = i == begin ? i : i - 1;
                 const std::int32_t high = i + 1 == end ? i : i + 1;
-                brackets.push_back(
-                    {freq[low], freq[high], error[low], error[high], low < i && i < high});
+                // At a band end, the second sample inwards where the band has it.
+                const std::int32_t inner = i == begin ? i + 2 : i - 2;
+                const bool inward =
+                    low < high && (low == i || high == i) && inner >= begin && inner < end;
+                brackets.push_back({freq[low], freq[high], error[low], error[high],
+                                    low < i && i < high, inward, inward ? freq[inner] : 0.0,
+                                    inward ? error[inner] : 0.0});
             }
         }
         m.peaks = result.peaks.data();
