@@ -57,7 +57,7 @@ struct ConstantValues {
     BandValues values;
 };
 
-// A peak among the samples: where its search may look, and what it starts from.
+// A peak among the samples: where its search may look, and what it starts from (BracketOf).
 struct PeakBracket {
     double low;        // its left neighbour's frequency, its own at a band's lower end
     double high;       // its right neighbour's, its own at a band's upper end
@@ -82,10 +82,10 @@ struct Measure {
     double* error;
     double* zeroFilterError;  // per block
     std::int32_t count;
-    ErrorPeak* peaks;  // refined in place
-    const PeakBracket* brackets;
+    const std::int32_t* bandStart;  // per band, its first sample; then the count
+    ErrorPeak* peaks;               // refined in place
+    const std::int32_t* sample;     // per peak: the sample it was found at
     std::int32_t peakCount;
-    double* noise;   // per peak: how far the rounding of E may move it there
     char* searched;  // per peak: whether it had a vertex search (else a golden-section search)
     const std::int32_t* listed;  // the peaks of the second golden-section search
     std::int32_t listedCount;
@@ -101,6 +101,26 @@ double NoiseAt(const Measure& m, std::int32_t band, double f) {
     const BandValues values = ValuesAt(m, band, f);
     return std::numeric_limits<double>::epsilon() * std::fabs(values.weight) *
            (std::fabs(values.desired) + m.seriesSum);
+}
+
+// The bracket of a peak from its sample i: the samples i - 1 and i + 1 of its band, i itself at
+// a band end, and at a band end the sample i + 2 or i - 2 where the band has it.
+PeakBracket BracketOf(const Measure& m, std::int32_t peak) {
+    const std::int32_t i = m.sample[peak];
+    const std::int32_t begin = m.bandStart[m.peaks[peak].band];
+    const std::int32_t end = m.bandStart[m.peaks[peak].band + 1];
+    const std::int32_t low = i == begin ? i : i - 1;
+    const std::int32_t high = i + 1 == end ? i : i + 1;
+    const std::int32_t inner = i == begin ? i + 2 : i - 2;
+    const bool inward = low < high && (low == i || high == i) && inner >= begin && inner < end;
+    return {m.freq[low],
+            m.freq[high],
+            m.error[low],
+            m.error[high],
+            low < i && i < high,
+            inward,
+            inward ? m.freq[inner] : 0.0,
+            inward ? m.error[inner] : 0.0};
 }
 
 // out[j] = A(f[j]) for j < count, kAmplitudePoints side by side, the rest by TapAmplitude::kBlock:
@@ -191,8 +211,9 @@ void GoldenSearch(const Measure& m, const std::int32_t* listed, std::int32_t cou
             Search& s = search[p];
             const ErrorPeak& peak = m.peaks[index[p]];
             s.sign = SignOf(peak);
-            s.low = m.brackets[index[p]].low;
-            s.high = m.brackets[index[p]].high;
+            const PeakBracket b = BracketOf(m, index[p]);
+            s.low = b.low;
+            s.high = b.high;
             s.active = s.low < s.high;
             if (s.active) {
                 s.x1 = s.high - kGoldenStep * (s.high - s.low);
@@ -338,7 +359,7 @@ std::int32_t VertexSearch(const Measure& m, std::int32_t begin, std::int32_t end
         for (std::int32_t p = 0; p < size; ++p) {
             const std::int32_t index = first + p;
             const ErrorPeak& peak = m.peaks[index];
-            const PeakBracket& b = m.brackets[index];
+            const PeakBracket b = BracketOf(m, index);
             Vertex& v = vertex[p];
             v.sign = SignOf(peak);
             v.steps = 0;
@@ -349,7 +370,6 @@ std::int32_t VertexSearch(const Measure& m, std::int32_t begin, std::int32_t end
                                        v.sign * peak.error, v.sign * b.highError, v.center, w2);
             if (!active[p]) {
                 if (!b.interior && AtEnd(peak, b, v.sign)) {
-                    m.noise[index] = NoiseAt(m, peak.band, peak.frequency);
                     m.searched[index] = 1;
                 } else {
                     golden[listed++] = index;
@@ -358,7 +378,6 @@ std::int32_t VertexSearch(const Measure& m, std::int32_t begin, std::int32_t end
             }
             const double w = std::sqrt(w2);
             const double noise = NoiseAt(m, peak.band, peak.frequency);
-            m.noise[index] = noise;
             m.searched[index] = 1;
             v.phase = std::min(kMostPhase,
                                std::max(kLeastPhase, std::sqrt(noise / std::fabs(peak.error))));
@@ -398,7 +417,7 @@ std::int32_t VertexSearch(const Measure& m, std::int32_t begin, std::int32_t end
                 }
                 Vertex& v = vertex[p];
                 ErrorPeak& peak = m.peaks[first + p];
-                const PeakBracket& b = m.brackets[first + p];
+                const PeakBracket b = BracketOf(m, first + p);
                 const std::int32_t j = at[p];
                 Keep(peak, v.sign, f[j], e[j]);
                 bool fails = false;
@@ -554,7 +573,7 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
         RunBlocks(&threads, blocks, SampleBlock, &m);
         result.zeroFilterError = *std::max_element(zeroFilterError.begin(), zeroFilterError.end());
 
-        std::vector<PeakBracket> brackets;
+        std::vector<std::int32_t> sample;
         for (std::size_t b = 0; b < design.bands.size(); ++b) {
             const std::int32_t begin = bandStart[b];
             const std::int32_t end = bandStart[b + 1];
@@ -570,24 +589,14 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
                     continue;
                 }
                 result.peaks.push_back({freq[i], e, static_cast<std::int32_t>(b)});
-                const std::int32_t low = i == begin ? i : i - 1;
-                const std::int32_t high = i + 1 == end ? i : i + 1;
-                // At a band end, the second sample inwards where the band has it.
-                const std::int32_t inner = i == begin ? i + 2 : i - 2;
-                const bool inward =
-                    low < high && (low == i || high == i) && inner >= begin && inner < end;
-                brackets.push_back({freq[low], freq[high], error[low], error[high],
-                                    low < i && i < high, inward, inward ? freq[inner] : 0.0,
-                                    inward ? error[inner] : 0.0});
+                sample.push_back(i);
             }
         }
         m.peaks = result.peaks.data();
-        m.brackets = brackets.data();
+        m.bandStart = bandStart.data();
+        m.sample = sample.data();
         m.peakCount = static_cast<std::int32_t>(result.peaks.size());
-        const std::vector<ErrorPeak> sampled = result.peaks;
-        std::vector<double> noise(sampled.size());
-        std::vector<char> searched(sampled.size());
-        m.noise = noise.data();
+        std::vector<char> searched(result.peaks.size());
         m.searched = searched.data();
         if (m.peakCount > 0) {
             RunBlocks(&threads, (m.peakCount - 1) / kBlockPeaks + 1, RefineBlock, &m);
@@ -608,9 +617,14 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
             const ErrorPeak& highest = result.peaks[topPeak];
             const double reach = kNoiseMargin * NoiseAt(m, highest.band, highest.frequency);
             for (std::size_t p = 0; p < result.peaks.size(); ++p) {
+                ErrorPeak& peak = result.peaks[p];
+                const auto i = static_cast<std::size_t>(sample[p]);
                 if (searched[p] != 0 &&
-                    !(std::fabs(result.peaks[p].error) + kNoiseMargin * noise[p] + reach < top)) {
-                    result.peaks[p] = sampled[p];
+                    !(std::fabs(peak.error) + kNoiseMargin * NoiseAt(m, peak.band, freq[i]) +
+                          reach <
+                      top)) {
+                    peak.frequency = freq[i];
+                    peak.error = error[i];
                     listed.push_back(static_cast<std::int32_t>(p));
                 }
             }
