@@ -184,58 +184,95 @@ struct Search {
     double e1;
     double e2;
     bool active;  // a bracket to search, and no error that is not a number met yet
-    bool lower;   // the point evaluated next is x1 (else x2)
 };
 
+// One step of the search, towards x2 (`lower` false) or towards x1: the bracket shrinks past the
+// other point, and the point returned is the one to evaluate next. The points depend on the
+// directions alone, not on the errors.
+double Move(Search& s, bool lower) {
+    if (!lower) {
+        s.low = s.x1;
+        s.x1 = s.x2;
+        s.e1 = s.e2;
+        s.x2 = s.low + kGoldenStep * (s.high - s.low);
+        return s.x2;
+    }
+    s.high = s.x2;
+    s.x2 = s.x1;
+    s.e2 = s.e1;
+    s.x1 = s.high - kGoldenStep * (s.high - s.low);
+    return s.x1;
+}
+
+// The direction of the search's next step: towards x1 unless x2 holds the larger error.
+bool Lower(const Search& s) {
+    return !(s.sign * s.e1 < s.sign * s.e2);
+}
+
+// Steps looked ahead per evaluation by the number of peaks searched side by side: each level
+// doubles the points of the next evaluation, so a few peaks look ahead far and many not at all.
+std::int32_t LookAhead(std::int32_t peaks) {
+    constexpr std::int32_t kManyPeaks = 8;
+    constexpr std::int32_t kSomePeaks = 3;
+    return peaks > kManyPeaks ? 1 : peaks > kSomePeaks ? 2 : 3;
+}
+
 // The largest signed error of each listed peak's sign within its bracket, the value it holds
-// included. Up to TapAmplitude::kBlock peaks are searched in step, their points of each step
-// evaluated side by side; each peak takes the steps it takes alone.
+// included. Up to TapAmplitude::kBlock peaks are searched side by side; each evaluation takes the
+// next step of every peak together with the steps after it for either outcome (LookAhead), and
+// each peak then follows the outcomes it meets: the same points and steps as one at a time.
 void GoldenSearch(const Measure& m, const std::int32_t* listed, std::int32_t count) {
     constexpr auto kGroup = static_cast<std::int32_t>(TapAmplitude::kBlock);
+    constexpr std::int32_t kMostLookAhead = 3;
+    constexpr std::int32_t kTree = (1 << kMostLookAhead) - 1;  // points per peak at most
     for (std::int32_t first = 0; first < count; first += kGroup) {
         const std::int32_t size = std::min(kGroup, count - first);
         const std::int32_t* index = listed + first;
         Search search[TapAmplitude::kBlock];
-        std::int32_t slot[TapAmplitude::kBlock];  // the peak of each point evaluated
-        std::int32_t bands[TapAmplitude::kBlock];
-        double f[TapAmplitude::kBlock];
-        double e[TapAmplitude::kBlock];
+        std::int32_t at[TapAmplitude::kBlock];  // each peak's first point
+        std::int32_t bands[kTree * TapAmplitude::kBlock];
+        double f[kTree * TapAmplitude::kBlock];
+        double e[kTree * TapAmplitude::kBlock];
         const auto keep = [&](std::int32_t p, double x, double error) {
             Keep(m.peaks[index[p]], search[p].sign, x, error);
         };
-        const auto evaluate = [&](std::int32_t points) {
-            ErrorsAt(m, bands, f, e, static_cast<std::size_t>(points));
-        };
+        // x1 and x2 of every peak with a bracket, side by side.
         std::int32_t points = 0;
+        std::int32_t active = 0;
         for (std::int32_t p = 0; p < size; ++p) {
             Search& s = search[p];
             const ErrorPeak& peak = m.peaks[index[p]];
-            s.sign = SignOf(peak);
             const PeakBracket b = BracketOf(m, index[p]);
+            s.sign = SignOf(peak);
             s.low = b.low;
             s.high = b.high;
             s.active = s.low < s.high;
             if (s.active) {
                 s.x1 = s.high - kGoldenStep * (s.high - s.low);
                 s.x2 = s.low + kGoldenStep * (s.high - s.low);
-                slot[points] = p;
+                at[p] = points;
                 bands[points] = peak.band;
                 f[points++] = s.x1;
+                bands[points] = peak.band;
+                f[points++] = s.x2;
+                ++active;
             }
         }
-        evaluate(points);
-        for (std::int32_t j = 0; j < points; ++j) {
-            search[slot[j]].e1 = e[j];
-            f[j] = search[slot[j]].x2;
+        ErrorsAt(m, bands, f, e, static_cast<std::size_t>(points));
+        for (std::int32_t p = 0; p < size; ++p) {
+            Search& s = search[p];
+            if (s.active) {
+                s.e1 = e[at[p]];
+                s.e2 = e[at[p] + 1];
+                keep(p, s.x1, s.e1);
+                keep(p, s.x2, s.e2);
+            }
         }
-        evaluate(points);
-        for (std::int32_t j = 0; j < points; ++j) {
-            const std::int32_t p = slot[j];
-            search[p].e2 = e[j];
-            keep(p, search[p].x1, search[p].e1);
-            keep(p, search[p].x2, search[p].e2);
-        }
-        for (std::int32_t k = 0; k < kRefineSteps; ++k) {
+        for (std::int32_t k = 0; k < kRefineSteps && active > 0;) {
+            const std::int32_t depth = std::min(LookAhead(active), kRefineSteps - k);
+            const std::int32_t tree = (1 << depth) - 1;
+            // The points of each peak's next `depth` steps for every outcome: node n's steps
+            // continue in node 2 n + 1 towards x2 and in node 2 n + 2 towards x1.
             points = 0;
             for (std::int32_t p = 0; p < size; ++p) {
                 Search& s = search[p];
@@ -244,31 +281,41 @@ void GoldenSearch(const Measure& m, const std::int32_t* listed, std::int32_t cou
                 if (!s.active) {
                     continue;
                 }
-                s.lower = !(s.sign * s.e1 < s.sign * s.e2);
-                if (!s.lower) {
-                    s.low = s.x1;
-                    s.x1 = s.x2;
-                    s.e1 = s.e2;
-                    s.x2 = s.low + kGoldenStep * (s.high - s.low);
-                } else {
-                    s.high = s.x2;
-                    s.x2 = s.x1;
-                    s.e2 = s.e1;
-                    s.x1 = s.high - kGoldenStep * (s.high - s.low);
+                at[p] = points;
+                Search node[kTree];
+                node[0] = s;
+                f[points] = Move(node[0], Lower(s));
+                for (std::int32_t n = 1; n < tree; ++n) {
+                    node[n] = node[(n - 1) / 2];
+                    f[points + n] = Move(node[n], n % 2 == 0);
                 }
-                slot[points] = p;
-                bands[points] = peak.band;
-                f[points++] = s.lower ? s.x1 : s.x2;
+                for (std::int32_t n = 0; n < tree; ++n) {
+                    bands[points + n] = peak.band;
+                }
+                points += tree;
             }
-            if (points == 0) {
-                break;
+            ErrorsAt(m, bands, f, e, static_cast<std::size_t>(points));
+            active = 0;
+            for (std::int32_t p = 0; p < size; ++p) {
+                Search& s = search[p];
+                if (!s.active) {
+                    continue;
+                }
+                const ErrorPeak& peak = m.peaks[index[p]];
+                std::int32_t n = 0;
+                for (std::int32_t level = 0; level < depth && peak.error == peak.error; ++level) {
+                    const bool lower = Lower(s);
+                    if (level > 0) {
+                        n = 2 * n + (lower ? 2 : 1);
+                    }
+                    const double x = Move(s, lower);
+                    (lower ? s.e1 : s.e2) = e[at[p] + n];
+                    keep(p, x, e[at[p] + n]);
+                }
+                s.active = peak.error == peak.error;
+                active += s.active ? 1 : 0;
             }
-            evaluate(points);
-            for (std::int32_t j = 0; j < points; ++j) {
-                Search& s = search[slot[j]];
-                (s.lower ? s.e1 : s.e2) = e[j];
-                keep(slot[j], f[j], e[j]);
-            }
+            k += depth;
         }
     }
 }
