@@ -482,8 +482,8 @@ std::int32_t VertexSearch(const Measure& m, std::int32_t begin, std::int32_t end
                         const double w = std::sqrt(w2);
                         const double move = std::fabs(next - v.center);
                         if (move > v.half) {
-                            // The vertex lies outside the parabola's points: they did not span
-                            // f*.
+                            // The vertex lies outside the parabola's points, which did not
+                            // span f*: the next ones do.
                             v.half = move;
                         } else {
                             v.last = w * (move + v.half) <= kConvergedPhases * v.phase;
@@ -497,6 +497,10 @@ std::int32_t VertexSearch(const Measure& m, std::int32_t begin, std::int32_t end
                     active[p] = false;
                     --open;
                     if (fails) {
+                        // The golden-section search starts from the sample, as everywhere.
+                        const auto i = static_cast<std::size_t>(m.sample[first + p]);
+                        peak.frequency = m.freq[i];
+                        peak.error = m.error[i];
                         m.searched[first + p] = 0;
                         golden[listed++] = first + p;
                     }
