@@ -71,8 +71,7 @@ struct PeakBracket {
 };
 
 struct Measure {
-    const TapAmplitude* amplitude;
-    AmplitudeSeries series;  // the amplitude's, for the wide kernel
+    AmplitudeSeries series;  // of the taps' amplitude (TapAmplitude's)
     AmplitudeKernel kernel;
     const GeneralDesign* design;
     const ConstantValues* bandValues;  // per band
@@ -123,15 +122,21 @@ PeakBracket BracketOf(const Measure& m, std::int32_t peak) {
             inward ? m.error[inner] : 0.0};
 }
 
-// out[j] = A(f[j]) for j < count, kAmplitudePoints side by side, the rest by TapAmplitude::kBlock:
-// each point has the bits it has alone.
+// out[j] = A(f[j]) for j < count, kAmplitudePoints side by side, the last call filled up with
+// copies of its last point: each point has the bits it has alone.
 void Amplitudes(const Measure& m, const double* f, double* out, std::size_t count) {
     std::size_t done = 0;
     for (; done + kAmplitudePoints <= count; done += kAmplitudePoints) {
         m.kernel(m.series, f + done, out + done);
     }
     if (done < count) {
-        m.amplitude->Evaluate(f + done, out + done, count - done);
+        double rest[kAmplitudePoints];
+        double amplitude[kAmplitudePoints];
+        for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
+            rest[j] = f[std::min(done + j, count - 1)];
+        }
+        m.kernel(m.series, rest, amplitude);
+        std::copy(amplitude, amplitude + (count - done), out + done);
     }
 }
 
@@ -593,6 +598,7 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
         std::vector<double> error(freq.size());
         const std::span<const double> designed = taps.first(static_cast<std::size_t>(design.order));
         std::vector<double> series(designed.size() / 2 + 1);
+        // The constructor leaves the taps' series in `series`, which the kernels evaluate.
         const TapAmplitude amplitude(designed, design.symmetric, series);
         const auto count = static_cast<std::int32_t>(freq.size());
         const std::int32_t blocks = (count - 1) / kBlockPoints + 1;
@@ -607,7 +613,6 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
             seriesSum += std::fabs(s);
         }
         Measure m{};
-        m.amplitude = &amplitude;
         m.series = AmplitudeSeriesOf(series.data(), designed.size(), design.symmetric);
         m.kernel = SelectedAmplitudeKernel();
         m.design = &design;
