@@ -67,16 +67,20 @@ void AmplitudeScalar(const AmplitudeSeries& s, const double* freq, double* out) 
         }
         return;
     }
-    for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
-        double next = 0.0;
-        double after = 0.0;
-        for (std::size_t k = s.terms - 1; k >= 1; --k) {
-            const double b = s.series[k] + 2.0 * x[j] * next - after;
-            after = next;
-            next = b;
+    // The points' recurrences side by side, step by step, so that they overlap.
+    double next[kAmplitudePoints] = {};
+    double after[kAmplitudePoints] = {};
+    for (std::size_t k = s.terms - 1; k >= 1; --k) {
+        const double a = s.series[k];
+        for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
+            const double b = a + 2.0 * x[j] * next[j] - after[j];
+            after[j] = next[j];
+            next[j] = b;
         }
+    }
+    for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
         const double p1 = s.firstKind ? x[j] : 2.0 * x[j] + s.firstStep;
-        out[j] = q[j] * (s.series[0] + next * p1 - after);
+        out[j] = q[j] * (s.series[0] + next[j] * p1 - after[j]);
     }
 }
 
