@@ -150,13 +150,17 @@ EngineDesign DesignChecked(const FilterDesign& design, CurveCalls& calls) {
         chosen = RunRobust(general);
     } else {
         FallingDeviation watch;
-        chosen = RunSpecified(*settings, design.maxIterations, general, &watch);
+        // Taps that are not level are measured only where level robust taps do not replace them.
+        chosen = RunSpecified(*settings, design.maxIterations, general, &watch, false);
         if (chosen.outcome != Outcome::kLevel) {
             ExchangeRun robustRun = RunRobust(general);
             // Level robust taps win over taps that are not level: an abandoned run ends only
             // where they are not.
-            if (chosen.exchange.abandoned && robustRun.outcome != Outcome::kLevel) {
-                chosen = RunSpecified(*settings, design.maxIterations, general);
+            if (robustRun.outcome != Outcome::kLevel) {
+                if (chosen.exchange.abandoned) {
+                    chosen = RunSpecified(*settings, design.maxIterations, general);
+                }
+                Certify(chosen, general);
             }
             if (KeepRobust(robustRun, chosen)) {
                 chosen = std::move(robustRun);

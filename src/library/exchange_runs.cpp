@@ -27,16 +27,17 @@ Outcome OutcomeOf(design::ExchangeOutcome outcome) {
     return Outcome::kFailed;
 }
 
-void Finish(ExchangeRun& run, const design::GeneralDesign& general) {
+void Finish(ExchangeRun& run, const design::GeneralDesign& general, bool certify) {
     run.outcome = run.exchange.designed ? OutcomeOf(run.exchange.outcome) : Outcome::kFailed;
     run.text = run.exchange.text;
     if (run.outcome == Outcome::kFailed) {
         run.taps.clear();
         return;
     }
-    if (!run.measure.measured) {
-        run.measure = design::CertifyTaps(run.taps, general, run.exchange.deviation);
+    if (run.outcome != Outcome::kLevel && !certify) {
+        return;
     }
+    Certify(run, general);
     if (run.outcome == Outcome::kLevel && !run.measure.passed) {
         run.outcome = Outcome::kBroken;
         run.text = design::kMayBeBadText;
@@ -50,8 +51,15 @@ design::TapsMerit MeritOf(const ExchangeRun& run) {
 
 }  // namespace
 
+void Certify(ExchangeRun& run, const design::GeneralDesign& general) {
+    if (run.outcome != Outcome::kFailed && !run.measure.measured) {
+        run.measure = design::CertifyTaps(run.taps, general, run.exchange.deviation);
+    }
+}
+
 ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterations,
-                         const design::GeneralDesign& general, design::IterationWatch* watch) {
+                         const design::GeneralDesign& general, design::IterationWatch* watch,
+                         bool certify) {
     ExchangeRun run;
     run.taps.assign(static_cast<std::size_t>(settings.order), 0.0);
     design::SilentReporter reporter;
@@ -61,7 +69,7 @@ ExchangeRun RunSpecified(design::DesignSettings settings, std::int32_t maxIterat
         run.exchange = design::ExchangeResult{};
         run.exchange.text = failure.text();
     }
-    Finish(run, general);
+    Finish(run, general, certify);
     return run;
 }
 
@@ -72,7 +80,7 @@ ExchangeRun RunRobust(const design::GeneralDesign& general) {
     const design::CertifiedRobust robust = design::RunCertifiedRobust(run.taps, general, reporter);
     run.exchange = robust.result;
     run.measure = robust.certificate;
-    Finish(run, general);
+    Finish(run, general, true);
     return run;
 }
 

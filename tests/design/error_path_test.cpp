@@ -87,7 +87,8 @@ struct KernelCase {
 
 TEST_F(ErrorPathTest, KernelsAgreeLaneByLane) {
     // Points on a node, within 1e-7 of one, just outside, between two near nodes, not a number,
-    // and ordinary ones, in every lane position and with every tail length.
+    // and ordinary ones, in every lane position and with every tail length; the weighted error
+    // and the amplitude in place.
     const std::vector<double> special = {0.5,  0.5 + 0.9e-7, 0.5 - 1.1e-7, -0.5, 0.9 - 0.5e-7,
                                          kNaN, 0.123,        -0.77,        0.9,  1.0};
     for (std::size_t length = 1; length <= 13; ++length) {
@@ -100,6 +101,7 @@ TEST_F(ErrorPathTest, KernelsAgreeLaneByLane) {
             const std::vector<double> desired(length, 0.3);
             const std::vector<double> weight(length, 2.0);
             std::vector<std::vector<double>> errors;
+            std::vector<std::vector<double>> amplitudes;
             for (const ErrorPath path : kPaths) {
                 if (!ErrorPathSupported(path)) {
                     continue;
@@ -112,9 +114,24 @@ TEST_F(ErrorPathTest, KernelsAgreeLaneByLane) {
                 const auto n = static_cast<std::int32_t>(length);
                 EXPECT_EQ(SelectedErrorKernel()(in, 0, n), n);
                 errors.push_back(error);
+                // The amplitude itself, written over the cosines it is evaluated at.
+                std::vector<double> amplitude = k.gridCos;
+                const ErrorInputs inPlace{amplitude.data(),
+                                          nullptr,
+                                          nullptr,
+                                          k.nodeCos.data(),
+                                          k.baryWeight.data(),
+                                          k.nodeValue.data(),
+                                          amplitude.data(),
+                                          2};
+                EXPECT_EQ(SelectedErrorKernel()(inPlace, 0, n), n);
+                amplitudes.push_back(amplitude);
             }
             for (const auto& e : errors) {
                 EXPECT_TRUE(SameBits(e, errors.front())) << length << " " << shift;
+            }
+            for (const auto& a : amplitudes) {
+                EXPECT_TRUE(SameBits(a, amplitudes.front())) << length << " " << shift;
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design/dialog_exchange/sample_impulse_response.h"
+#include "design/numerics/error_path.h"
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos.h"
 
@@ -86,8 +87,9 @@ std::vector<double> TapByTap(int order, const std::vector<double>& a, bool symme
 }
 
 // Signed zeros among the samples, every case and length: the same bits as tap by tap, also where
-// odd lengths share their terms along chains of distances (scratch of just the room for one
-// block, room for many, on several threads).
+// the terms of a tap are filled into scratch on four lanes and odd lengths share them along
+// chains of distances (scratch of just the room for one block, room for many, on several
+// threads).
 TEST(SampleImpulseResponseTest, SameBitsAsTapByTap) {
     DesignThreads pool(4);
     std::vector<int> lengths;
@@ -103,14 +105,23 @@ TEST(SampleImpulseResponseTest, SameBitsAsTapByTap) {
             }
             const std::vector<double> expected = TapByTap(n, a, symmetric);
             const std::size_t room = static_cast<std::size_t>((n - 1) / 2);
-            for (const std::size_t scratch : {std::size_t{0}, room, 40 * room + 3}) {
-                for (DesignThreads* threads : {static_cast<DesignThreads*>(nullptr), &pool}) {
-                    std::vector<double> h(n);
-                    std::vector<double> terms(scratch);
-                    SampleImpulseResponse(n, a, symmetric, h, threads, terms);
-                    EXPECT_EQ(std::memcmp(h.data(), expected.data(), h.size() * sizeof(double)), 0)
-                        << n << " " << symmetric << " scratch " << scratch;
+            for (const ErrorPath path : {ErrorPath::kScalar, ErrorPath::kAvx2}) {
+                if (!ErrorPathSupported(path)) {
+                    continue;
                 }
+                ForceErrorPath(path);
+                for (const std::size_t scratch : {std::size_t{0}, room, 40 * room + 3}) {
+                    for (DesignThreads* threads : {static_cast<DesignThreads*>(nullptr), &pool}) {
+                        std::vector<double> h(n);
+                        std::vector<double> terms(scratch);
+                        SampleImpulseResponse(n, a, symmetric, h, threads, terms);
+                        EXPECT_EQ(std::memcmp(h.data(), expected.data(), h.size() * sizeof(double)),
+                                  0)
+                            << n << " " << symmetric << " scratch " << scratch << " path "
+                            << static_cast<int>(path);
+                    }
+                }
+                UnforceErrorPath();
             }
         }
     }

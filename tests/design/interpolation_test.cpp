@@ -8,6 +8,7 @@
 #include "design/dialog_exchange/evaluate_amplitude.h"
 #include "design/dialog_exchange/evaluate_error.h"
 #include "design/dialog_exchange/solve_interpolation.h"
+#include "design/numerics/error_path.h"
 #include "recording_reporter.h"
 
 namespace zarni::design {
@@ -46,39 +47,50 @@ TEST(SolveInterpolationTest, ThreeNodes) {
     EXPECT_EQ(EvaluateAmplitude(ws, 0.25, 2, reporter), ws.nodeValue[1]);
 }
 
+// R = 16 takes the factors of each weight in two passes (even nodes, then odd ones), R = 70 in
+// five, over more nodes than one block of threads or lanes takes; every error path alike.
 TEST(SolveInterpolationTest, ProductsTakenInInterleavedPasses) {
-    // R = 16 takes the factors of each weight in two passes: even nodes, then odd ones.
-    const std::int32_t r = 16;
-    Workspace ws;
-    ws.Prepare(r + 1, r);
-    for (int j = 0; j <= r; ++j) {
-        ws.gridFreq[j] = 0.5 * j / r + 0.001 * (j % 3);
-        ws.gridDesired[j] = j % 2;
-        ws.gridWeight[j] = 1.0 + j;
-        ws.extremal[j] = j;
-    }
-    PrepareGridCosines(ws, r + 1);
-    SolveInterpolation(ws, r);
-    int unlikePlainOrder = 0;  // weights whose plain-order product rounds differently
-    for (int j = 0; j <= r; ++j) {
-        double p = 1.0;
-        for (int first : {0, 1}) {
-            for (int k = first; k <= r; k += 2) {
-                if (k != j) {
-                    p = p * ((ws.nodeCos[j] - ws.nodeCos[k]) * 2.0);
+    for (const ErrorPath path : {ErrorPath::kScalar, ErrorPath::kAvx2}) {
+        if (!ErrorPathSupported(path)) {
+            continue;
+        }
+        ForceErrorPath(path);
+        for (const std::int32_t r : {16, 70}) {
+            const std::int32_t stride = (r - 1) / 15 + 1;
+            Workspace ws;
+            ws.Prepare(r + 1, r);
+            for (int j = 0; j <= r; ++j) {
+                ws.gridFreq[j] = 0.5 * j / r + 0.001 * (j % 3);
+                ws.gridDesired[j] = j % 2;
+                ws.gridWeight[j] = 1.0 + j;
+                ws.extremal[j] = j;
+            }
+            PrepareGridCosines(ws, r + 1);
+            SolveInterpolation(ws, r);
+            int unlikePlainOrder = 0;  // weights whose plain-order product rounds differently
+            for (int j = 0; j <= r; ++j) {
+                double p = 1.0;
+                for (int first = 0; first < stride; ++first) {
+                    for (int k = first; k <= r; k += stride) {
+                        if (k != j) {
+                            p = p * ((ws.nodeCos[j] - ws.nodeCos[k]) * 2.0);
+                        }
+                    }
                 }
+                EXPECT_EQ(ws.baryWeight[j], 1.0 / p)
+                    << "R " << r << " node " << j << " path " << static_cast<int>(path);
+                double plain = 1.0;
+                for (int k = 0; k <= r; ++k) {
+                    if (k != j) {
+                        plain = plain * ((ws.nodeCos[j] - ws.nodeCos[k]) * 2.0);
+                    }
+                }
+                unlikePlainOrder += 1.0 / plain != ws.baryWeight[j];
             }
+            EXPECT_GT(unlikePlainOrder, 0) << "these nodes do not tell the two orders apart";
         }
-        EXPECT_EQ(ws.baryWeight[j], 1.0 / p) << j;
-        double plain = 1.0;
-        for (int k = 0; k <= r; ++k) {
-            if (k != j) {
-                plain = plain * ((ws.nodeCos[j] - ws.nodeCos[k]) * 2.0);
-            }
-        }
-        unlikePlainOrder += 1.0 / plain != ws.baryWeight[j];
+        UnforceErrorPath();
     }
-    EXPECT_GT(unlikePlainOrder, 0) << "these nodes do not tell the two orders apart";
 }
 
 TEST(SolveInterpolationTest, SmallProductsAreReplacedByAPositiveFloor) {

@@ -402,6 +402,33 @@ TEST(Library, LevelTapsAreLevelOnTheUsersBands) {
     EXPECT_GT(ContinuumError(claimed.taps, specified), 1.1 * claimed.deviation);
 }
 
+// Where neither exchange levels, auto keeps the taps of smaller error on the user's bands: the
+// specified exchange's, cut off after two iterations, are measured before they are weighed
+// against robust taps that are not level either.
+TEST(Library, AutoWeighsTapsThatAreNotLevelByTheirError) {
+    FilterDesign highPass = LowPass(30, 0.2, 0.3);
+    highPass.bands[0].desired = 0;
+    highPass.bands[1].desired = 1;
+    highPass.maxIterations = 2;
+    FilterDesign specified = highPass;
+    specified.method = Method::kSpecified;
+    FilterDesign robust = highPass;
+    robust.method = Method::kRobust;
+    const DesignResult specifiedAlone = Design(specified);
+    const DesignResult robustAlone = Design(robust);
+    ASSERT_EQ(specifiedAlone.outcome, Outcome::kIterationLimit);
+    ASSERT_NE(robustAlone.outcome, Outcome::kLevel);
+    ASSERT_NE(robustAlone.outcome, Outcome::kFailed);
+    const double specifiedError = ContinuumError(specifiedAlone.taps, highPass);
+    const double robustError = ContinuumError(robustAlone.taps, highPass);
+    ASSERT_NE(specifiedError < robustError, robustError < specifiedError);
+    const DesignResult result = Design(highPass);
+    const DesignResult& smaller = specifiedError < robustError ? specifiedAlone : robustAlone;
+    EXPECT_EQ(result.path, smaller.path);
+    EXPECT_EQ(result.outcome, smaller.outcome);
+    EXPECT_TRUE(SameBits(result.taps, smaller.taps));
+}
+
 // Response H(f) exp(j 2 pi f M) of the taps, imaginary part: +A for j A, -A for -j A.
 double ImaginaryResponse(const std::vector<double>& taps, double f) {
     return -static_cast<double>(DirectAmplitude(taps, false, f));

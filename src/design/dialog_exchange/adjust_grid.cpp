@@ -2,7 +2,7 @@
 
 #include "design/design_settings.h"
 #include "design/numerics/math_constants.h"
-#include "design/numerics/sincos.h"
+#include "design/numerics/sincos_lanes.h"
 
 namespace zarni::design {
 
@@ -24,24 +24,24 @@ void AdjustGrid(Workspace& workspace, const DesignCase& design) {
     if (symmetric && oddLength) {
         return;
     }
+    // Q(f) in the grid's error, which the exchange writes only later.
+    double* q = workspace.gridError.data();
+    const double turn = !symmetric && oddLength ? kTwoPi : kPi;
     for (std::int32_t i = 0; i < gridSize; ++i) {
-        double q;
-        if (symmetric) {
-            q = cos(kPi * freq[i]);
-        } else if (oddLength) {
-            q = sin(kTwoPi * freq[i]);
-        } else {
-            q = sin(kPi * freq[i]);
-        }
-        desired[i] = desired[i] / q;
-        weight[i] = q * weight[i];
+        q[i] = turn * freq[i];
+    }
+    (symmetric ? CosInPlace : SinInPlace)(q, static_cast<std::size_t>(gridSize));
+    for (std::int32_t i = 0; i < gridSize; ++i) {
+        desired[i] = desired[i] / q[i];
+        weight[i] = q[i] * weight[i];
     }
 }
 
 void PrepareGridCosines(Workspace& workspace, std::int32_t gridSize) {
     for (std::int32_t i = 0; i < gridSize; ++i) {
-        workspace.gridCos[i] = cos(kTwoPi * workspace.gridFreq[i]);
+        workspace.gridCos[i] = kTwoPi * workspace.gridFreq[i];
     }
+    CosInPlace(workspace.gridCos.data(), static_cast<std::size_t>(gridSize));
 }
 
 }  // namespace zarni::design

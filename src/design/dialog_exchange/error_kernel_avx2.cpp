@@ -21,15 +21,23 @@ struct LaneSums {
 
 // Writes the register's points, or returns false (writing nothing) where a lane has a zero
 // denominator and met no node.
-bool Finish(const ErrorInputs& in, std::int32_t i, const LaneSums& s) {
+// The amplitude of each lane, or false where a lane has a zero denominator and met no node.
+bool Amplitude(const LaneSums& s, __m256d& amplitude) {
     const __m256d zero = _mm256_setzero_pd();
     if (_mm256_movemask_pd(
             _mm256_andnot_pd(s.hit, _mm256_cmp_pd(s.denominator, zero, _CMP_EQ_OQ))) != 0) {
         return false;
     }
-    const __m256d amplitude =
-        _mm256_or_pd(_mm256_and_pd(s.hit, s.hitValue),
-                     _mm256_andnot_pd(s.hit, _mm256_div_pd(s.numerator, s.denominator)));
+    amplitude = _mm256_or_pd(_mm256_and_pd(s.hit, s.hitValue),
+                             _mm256_andnot_pd(s.hit, _mm256_div_pd(s.numerator, s.denominator)));
+    return true;
+}
+
+bool Finish(const ErrorInputs& in, std::int32_t i, const LaneSums& s) {
+    __m256d amplitude;
+    if (!Amplitude(s, amplitude)) {
+        return false;
+    }
     if (in.desired == nullptr) {
         _mm256_storeu_pd(in.error + i, amplitude);
         return true;
@@ -38,6 +46,25 @@ bool Finish(const ErrorInputs& in, std::int32_t i, const LaneSums& s) {
                      _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(in.desired + i), amplitude),
                                    _mm256_loadu_pd(in.weight + i)));
     return true;
+}
+
+// The sums of one register of points at xc over every node.
+LaneSums SumsOf(const ErrorInputs& in, __m256d xc) {
+    const __m256d limit = _mm256_set1_pd(kNodeCoincidence);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    const __m256d zero = _mm256_setzero_pd();
+    LaneSums s{zero, zero, zero, zero};
+    for (std::int32_t j = 0; j <= in.r; ++j) {
+        const __m256d value = _mm256_set1_pd(in.nodeValue[j]);
+        const __m256d c = _mm256_sub_pd(xc, _mm256_set1_pd(in.nodeCos[j]));
+        const __m256d near = _mm256_cmp_pd(_mm256_and_pd(c, magnitude), limit, _CMP_LT_OQ);
+        s.hitValue = _mm256_or_pd(s.hitValue, _mm256_and_pd(_mm256_andnot_pd(s.hit, near), value));
+        s.hit = _mm256_or_pd(s.hit, near);
+        const __m256d q = _mm256_div_pd(_mm256_set1_pd(in.baryWeight[j]), c);
+        s.denominator = _mm256_add_pd(s.denominator, q);
+        s.numerator = _mm256_add_pd(s.numerator, _mm256_mul_pd(q, value));
+    }
+    return s;
 }
 
 }  // namespace
@@ -80,24 +107,39 @@ std::int32_t ErrorKernelAvx2(const ErrorInputs& in, std::int32_t begin, std::int
         }
     }
     for (; end - i >= kLanes; i += kLanes) {
-        const __m256d xc = _mm256_loadu_pd(in.gridCos + i);
-        LaneSums s{zero, zero, zero, zero};
-        for (std::int32_t j = 0; j <= in.r; ++j) {
-            const __m256d value = _mm256_set1_pd(in.nodeValue[j]);
-            const __m256d c = _mm256_sub_pd(xc, _mm256_set1_pd(in.nodeCos[j]));
-            const __m256d near = _mm256_cmp_pd(_mm256_and_pd(c, magnitude), limit, _CMP_LT_OQ);
-            s.hitValue =
-                _mm256_or_pd(s.hitValue, _mm256_and_pd(_mm256_andnot_pd(s.hit, near), value));
-            s.hit = _mm256_or_pd(s.hit, near);
-            const __m256d q = _mm256_div_pd(_mm256_set1_pd(in.baryWeight[j]), c);
-            s.denominator = _mm256_add_pd(s.denominator, q);
-            s.numerator = _mm256_add_pd(s.numerator, _mm256_mul_pd(q, value));
-        }
-        if (!Finish(in, i, s)) {
+        if (!Finish(in, i, SumsOf(in, _mm256_loadu_pd(in.gridCos + i)))) {
             return ErrorKernelScalar(in, i, end);
         }
     }
-    return ErrorKernelScalar(in, i, end);
+    if (i == end) {
+        return end;
+    }
+    // The last one to three points in one register, the last point repeated in the lanes beyond
+    // them (the same bits) and only their own lanes written.
+    const std::int32_t count = end - i;
+    double x[kLanes];
+    double desired[kLanes];
+    double weight[kLanes];
+    for (std::int32_t lane = 0; lane < kLanes; ++lane) {
+        const std::int32_t p = i + (lane < count ? lane : count - 1);
+        x[lane] = in.gridCos[p];
+        desired[lane] = in.desired == nullptr ? 0.0 : in.desired[p];
+        weight[lane] = in.desired == nullptr ? 0.0 : in.weight[p];
+    }
+    __m256d amplitude;
+    if (!Amplitude(SumsOf(in, _mm256_loadu_pd(x)), amplitude)) {
+        return ErrorKernelScalar(in, i, end);
+    }
+    if (in.desired != nullptr) {
+        amplitude = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(desired), amplitude),
+                                  _mm256_loadu_pd(weight));
+    }
+    double out[kLanes];
+    _mm256_storeu_pd(out, amplitude);
+    for (std::int32_t lane = 0; lane < count; ++lane) {
+        in.error[i + lane] = out[lane];
+    }
+    return end;
 }
 
 }  // namespace zarni::design

@@ -12,7 +12,7 @@ namespace zarni::design {
 namespace {
 
 // Points between two reads of the stop request, and the share one thread takes at a time.
-constexpr std::int32_t kBlockPoints = 256;
+constexpr std::int32_t kBlockPoints = 128;
 
 struct Evaluation {
     ErrorInputs inputs;

@@ -1,6 +1,7 @@
 #include "design/dialog_exchange/run_exchange.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -20,7 +21,7 @@
 #include "design/failure_texts.h"
 #include "design/numerics/error_path.h"
 #include "design/numerics/math_constants.h"
-#include "design/numerics/sincos.h"
+#include "design/numerics/sincos_lanes.h"
 #include "design/numerics/tap_factor.h"
 #include "design/outcome_text.h"
 #include "design/show_iteration.h"
@@ -32,24 +33,44 @@ namespace zarni::design {
 
 namespace {
 
-// tapSample[t] = EvaluateAmplitude(t / N) for t = 0 ... N / 2, on the error path's kernel.
+// Samples per block of the threaded amplitude evaluation.
+constexpr std::int32_t kSamplesPerBlock = 128;
+
+struct Sampling {
+    ErrorInputs inputs;
+    ErrorKernel kernel;
+    std::int32_t count;
+    std::atomic<bool> zero{false};  // some sample met a zero denominator
+};
+
+bool SampleBlock(void* context, std::int32_t block) {
+    auto& s = *static_cast<Sampling*>(context);
+    const std::int32_t begin = block * kSamplesPerBlock;
+    const std::int32_t end = std::min(s.count - begin, kSamplesPerBlock) + begin;
+    if (s.kernel(s.inputs, begin, end) != end) {
+        s.zero.store(true, std::memory_order_relaxed);
+        return false;
+    }
+    return true;
+}
+
+// tapSample[t] = EvaluateAmplitude(t / N) for t = 0 ... N / 2, on the error path's kernel, the
+// samples shared among `threads`; each is computed alone, so the bits do not depend on the share.
 void SampleAmplitudes(Workspace& workspace, std::int32_t order, std::int32_t r,
-                      DesignReporter& reporter) {
+                      DesignReporter& reporter, DesignThreads* threads) {
     const double length = order;
     double* sample = workspace.tapSample.data();
     const std::int32_t count = order / 2 + 1;
     for (std::int32_t t = 0; t < count; ++t) {
-        sample[t] = cos(kTwoPi * (t / length));
+        sample[t] = kTwoPi * (t / length);
     }
-    const ErrorInputs in{sample,
-                         nullptr,
-                         nullptr,
-                         workspace.nodeCos.data(),
-                         workspace.baryWeight.data(),
-                         workspace.nodeValue.data(),
-                         sample,
-                         r};
-    if (SelectedErrorKernel()(in, 0, count) != count) {
+    CosInPlace(sample, static_cast<std::size_t>(count));
+    Sampling sampling{{sample, nullptr, nullptr, workspace.nodeCos.data(),
+                       workspace.baryWeight.data(), workspace.nodeValue.data(), sample, r},
+                      SelectedErrorKernel(),
+                      count};
+    RunBlocks(threads, (count - 1) / kSamplesPerBlock + 1, SampleBlock, &sampling);
+    if (sampling.zero.load()) {
         // EvaluateAmplitude's "division by zero!", shown as "CA Error".
         reporter.ShowProgress("100%");
         throw DesignFailure(kAmplitudeText);
@@ -140,7 +161,7 @@ ExchangeResult Exchange(Workspace& workspace, std::span<double> impulseResponse,
     SolveInterpolation(workspace, r, nullptr, &threads);
     reporter.ShowProgress("100%");
 
-    SampleAmplitudes(workspace, order, r, reporter);
+    SampleAmplitudes(workspace, order, r, reporter, &threads);
     for (std::int32_t t = 0; t <= order / 2; ++t) {
         workspace.tapSample[t] =
             workspace.tapSample[t] * TapFactor(t, order, design.symmetric, design.oddLength);

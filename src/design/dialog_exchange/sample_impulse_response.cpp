@@ -4,6 +4,7 @@
 
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos.h"
+#include "design/numerics/sincos_lanes.h"
 
 namespace zarni::design {
 
@@ -12,7 +13,7 @@ namespace {
 // Tap pairs per block, the share of one thread.
 constexpr std::int32_t kBlockPairs = 8;
 
-// Most blocks of chains, each with its own list of terms.
+// Most blocks of chains or strided pairs, each with its own list of terms.
 constexpr std::int32_t kMaxChainBlocks = 32;
 
 struct Transform {
@@ -113,16 +114,37 @@ bool ChainBlock(void* context, std::int32_t block) {
             for (std::int32_t k = 1; k <= shared; ++k) {
                 term[k - 1] = term[2 * k - 1];
             }
-            for (std::int32_t k = shared + 1; k <= lastTerm; ++k) {
-                const double angle = k * x;
-                term[k - 1] = t.symmetric ? cos(angle) : sin(angle);
-            }
+            const auto fresh = static_cast<std::size_t>(lastTerm - shared);
+            (t.symmetric ? CosOfMultiples : SinOfMultiples)(x, shared + 1, fresh, term + shared);
             SumPair(t, n, [term](std::int32_t k) { return term[k - 1]; });
             shared = lastTerm / 2;
             if (m > middle / 2) {
                 break;  // 2m would pass the first tap (and could overflow)
             }
         }
+    }
+    return true;
+}
+
+// Taps in pairs, block b taking pairs b, b + blocks, ...: each fills its own list with the terms
+// of a tap, then sums them.
+struct Strided {
+    const Transform* t;
+    double* terms;  // lastTerm values per block
+    std::int32_t blocks;
+};
+
+bool StridedBlock(void* context, std::int32_t block) {
+    const auto& s = *static_cast<const Strided*>(context);
+    const Transform& t = *s.t;
+    const std::int32_t lastTerm = LastTerm(t.order);
+    double* term = s.terms + static_cast<std::ptrdiff_t>(block) * lastTerm;
+    const std::int32_t pairs = (t.order - 1) / 2 + 1;
+    for (std::int32_t n = block; n < pairs; n += s.blocks) {
+        const double x = StepOf(t, n);
+        (t.symmetric ? CosOfMultiples : SinOfMultiples)(x, 1, static_cast<std::size_t>(lastTerm),
+                                                        term);
+        SumPair(t, n, [term](std::int32_t k) { return term[k - 1]; });
     }
     return true;
 }
@@ -134,16 +156,22 @@ void SampleImpulseResponse(std::int32_t order, std::span<const double> tapSample
                            std::span<double> scratch) {
     Transform t{tapSample.data(), impulseResponse.data(), order, symmetric};
     const std::int32_t lastTerm = LastTerm(order);
-    if (order % 2 != 0 && lastTerm > 0 && scratch.size() >= static_cast<std::size_t>(lastTerm)) {
+    const std::int32_t pairs = (order - 1) / 2 + 1;
+    if (lastTerm > 0 && scratch.size() >= static_cast<std::size_t>(lastTerm)) {
         const auto room = static_cast<std::int32_t>(std::min<std::size_t>(
             scratch.size() / static_cast<std::size_t>(lastTerm), kMaxChainBlocks));
-        // No more blocks than odd distances: each has a chain to start.
-        const std::int32_t blocks = std::min(room, (lastTerm + 1) / 2);
-        Chains c{&t, scratch.data(), blocks};
-        RunBlocks(threads, blocks, ChainBlock, &c);
+        if (order % 2 != 0) {
+            // No more blocks than odd distances: each has a chain to start.
+            const std::int32_t blocks = std::min(room, (lastTerm + 1) / 2);
+            Chains c{&t, scratch.data(), blocks};
+            RunBlocks(threads, blocks, ChainBlock, &c);
+            return;
+        }
+        const std::int32_t blocks = std::min(room, pairs);
+        Strided s{&t, scratch.data(), blocks};
+        RunBlocks(threads, blocks, StridedBlock, &s);
         return;
     }
-    const std::int32_t pairs = (order - 1) / 2 + 1;
     RunBlocks(threads, (pairs - 1) / kBlockPairs + 1, TapPairs, &t);
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/dialog_exchange/weight_products.h"
+#include "design/numerics/error_path.h"
+
 namespace zarni::design {
 
 namespace {
@@ -14,6 +17,7 @@ constexpr double kSmallestProduct = 0.00001;
 constexpr std::int32_t kChains = 8;
 // Nodes per block, the share of one thread and the step between reads of the stop request.
 constexpr std::int32_t kBlockNodes = 64;
+static_assert(kBlockNodes % kProductLanes == 0);
 
 struct Weights {
     const double* nodeCos;
@@ -21,8 +25,18 @@ struct Weights {
     std::int32_t r;
     std::int32_t stride;
     const std::atomic<bool>* stop;
+    bool wide;  // the products on four lanes (WeightProductsAvx2)
     std::atomic<bool> stopped{false};
 };
+
+// The weight of a node from its product: a product below kSmallestProduct in magnitude counts
+// as kSmallestProduct.
+double WeightOf(double product) {
+    if (std::fabs(product) < kSmallestProduct) {
+        product = kSmallestProduct;
+    }
+    return 1.0 / product;
+}
 
 // baryWeight[j] for j = first ... first + count - 1, count <= kChains.
 void WeightsOf(const Weights& w, std::int32_t first, std::int32_t count) {
@@ -42,11 +56,7 @@ void WeightsOf(const Weights& w, std::int32_t first, std::int32_t count) {
         }
     }
     for (std::int32_t c = 0; c < count; ++c) {
-        double product = p[c];
-        if (std::fabs(product) < kSmallestProduct) {
-            product = kSmallestProduct;
-        }
-        w.baryWeight[first + c] = 1.0 / product;
+        w.baryWeight[first + c] = WeightOf(p[c]);
     }
 }
 
@@ -57,6 +67,17 @@ bool WeightsBlock(void* context, std::int32_t block) {
         return false;
     }
     const std::int32_t end = std::min(w.r + 1, (block + 1) * kBlockNodes);
+    if (w.wide) {
+        double products[kProductLanes];
+        for (std::int32_t j = block * kBlockNodes; j < end; j += kProductLanes) {
+            const std::int32_t count = std::min(kProductLanes, end - j);
+            WeightProductsAvx2(w.nodeCos, w.r, w.stride, j, count, products);
+            for (std::int32_t c = 0; c < count; ++c) {
+                w.baryWeight[j + c] = WeightOf(products[c]);
+            }
+        }
+        return true;
+    }
     for (std::int32_t j = block * kBlockNodes; j < end; j += kChains) {
         WeightsOf(w, j, std::min(kChains, end - j));
     }
@@ -78,7 +99,10 @@ bool SolveInterpolation(Workspace& workspace, std::int32_t r, const std::atomic<
     for (std::int32_t j = 0; j <= r; ++j) {
         nodeCos[j] = gridCos[extremal[j]];
     }
-    Weights w{nodeCos, baryWeight, r, (r - 1) / kNodesPerPass + 1, stop};
+    const ErrorPath path = SelectedErrorPath();
+    Weights w{nodeCos, baryWeight,
+              r,       (r - 1) / kNodesPerPass + 1,
+              stop,    path == ErrorPath::kAvx2 || path == ErrorPath::kAvx512};
     RunBlocks(threads, r / kBlockNodes + 1, WeightsBlock, &w);
     if (w.stopped.load()) {
         return false;

@@ -11,7 +11,7 @@ namespace zarni::design {
 namespace {
 
 // Grid points per block of the threaded evaluation.
-constexpr std::size_t kPointsPerBlock = 4096;
+constexpr std::size_t kPointsPerBlock = 512;
 
 struct TapErrorJob {
     Workspace* workspace;

@@ -2,8 +2,8 @@
 
 namespace zarni::design {
 
-// The instruction set of the error evaluation and of the taps' amplitude. Every path gives the
-// same bits.
+// The instruction set of the error evaluation, the taps' amplitude, the cosines and sines on
+// lanes and the barycentric weights' products. Every path gives the same bits.
 enum class ErrorPath { kScalar, kSse2, kAvx2, kAvx512 };
 
 // Whether this CPU and system can run the path.

@@ -40,12 +40,14 @@
 
 #include "design/numerics/double_double.h"
 #include "design/numerics/sincos_fixed.h"
+#include "design/numerics/sincos_steps.h"
 #include "design/numerics/sincos_tables.h"
 
 namespace zarni::design {
 namespace {
 
 namespace fx = sincos_fixed;
+using namespace sincos_steps;
 using double_double::DoubleDouble;
 using double_double::fastTwoSum;
 using double_double::twoSum;
@@ -58,15 +60,10 @@ struct Reduced {
     double errorAbs;
 };
 
-constexpr double kRoundShift = 0x1.8p52;  // adding and subtracting it rounds to an integer
-constexpr double kStepsLimit = 0x1p19;
 constexpr double kLargeRelative = 0x1p-100;
 constexpr double kLargeAbsolute = 0x1p-126;
 constexpr double kTableShift = 0x1.8p44;  // adding and subtracting it rounds to a multiple of 1/256
 constexpr std::uint64_t kTableIndexMask = 0xFF;
-constexpr double kHeadShift = 0x1.8p17;  // adding and subtracting it rounds to a multiple of 2^-35
-constexpr double kRelativeError = 0x1p-66;
-constexpr double kRoundingSlack = 0x1p-70;
 constexpr int kFastWords = 4;
 constexpr int kSlowWords[] = {6, 12, 24, fx::kMaxWords};
 constexpr std::uint32_t kSeriesError = 1U << 20;  // units of the last word
@@ -203,13 +200,7 @@ DoubleDouble kernel(double hi, double lo, bool cosine) {
     return flipSign(evaluateExactly(ax, cosine), negative);
 }
 
-constexpr double kInvStep = 0x1.45f306dc9c883p+8;  // 1024/pi
-constexpr double kStep1 = 0x1.921fb6p-9;           // pi/1024 = kStep1 + ... + kStep4 (Q1 ... Q4)
-constexpr double kStep2 = -0x1.777a5cp-34;
-constexpr double kStep3 = -0x1.ee59dap-59;
-constexpr double kStep4 = 0x1.98a2e03707345p-86;
 constexpr double kStep5 = -0x1.6fdb1f7759834p-140;  // the accurate try's fifth part
-constexpr double kStepReductionError = 0x1p-100;
 constexpr double kStepReductionRelative = 0x1p-103;
 constexpr double kStepReductionPerStep = 0x1p-136;  // times m
 constexpr double kLowRounding = 0x1p-51;            // of the sum with t's low part
@@ -233,11 +224,6 @@ struct StepReduction {
     const DoubleDouble s2 = twoSum(s1.hi, -(m * kStep3));
     return {m, std::bit_cast<std::uint64_t>(shifted), s2.hi, s1.lo, s2.lo};
 }
-
-constexpr double kShortStepsLimit = 6.0;           // m below 2^11
-constexpr double kShortStep1 = 0x1.921fb54443p-9;  // pi/1024 = R1 + R2 + d, R1 of 41 bits
-constexpr double kShortStep2 = -0x1.73dcb3b399d74p-52;
-constexpr double kShortReductionPerStep = 0x1p-102;  // times m
 
 // t = hi + lo within `error` for the fast test.
 struct StepRemainder {
@@ -385,8 +371,6 @@ constexpr double kAccurateAbsolute = 0x1p-155;
 }
 
 constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000ULL;
-constexpr double kSinIsArgument = 0x1p-26;  // below it sin x rounds to x
-constexpr double kCosIsOne = 0x1p-27;       // below it cos x rounds to 1
 // The steps range as bit patterns of |x|: one unsigned comparison tells it.
 constexpr std::uint64_t kStepsEnd = std::bit_cast<std::uint64_t>(kStepsLimit);
 constexpr std::uint64_t kSinStepsStart = std::bit_cast<std::uint64_t>(kSinIsArgument);
