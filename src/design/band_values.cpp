@@ -49,6 +49,11 @@ bool BandVaries(const GeneralDesign& design, std::size_t band) {
     return curves.desired != nullptr || curves.weight != nullptr;
 }
 
+bool BandConstant(const GeneralDesign& design, std::size_t band) {
+    return !BandVaries(design, band) && design.form != BandForm::kDifferentiator &&
+           !DividesByFrequency(design, band);
+}
+
 bool CurvesValid(const GeneralDesign& design) {
     if (!design.curves.empty() && design.curves.size() != design.bands.size()) {
         return false;

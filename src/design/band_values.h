@@ -27,6 +27,10 @@ const BandCurves& CurvesOf(const GeneralDesign& design, std::size_t band);
 // Whether a band has a desired or weight curve.
 bool BandVaries(const GeneralDesign& design, std::size_t band);
 
+// Whether BandValuesAt gives the band's own desired value and weight at every f: no curve, no
+// slope and no weight divided by f.
+bool BandConstant(const GeneralDesign& design, std::size_t band);
+
 // Whether every curve can be evaluated (CurveValid) and there is none or one entry per band.
 bool CurvesValid(const GeneralDesign& design);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -98,6 +99,88 @@ TEST(ContinuumErrorTest, PeaksBetweenSamplesMatchADenseDirectSum) {
         for (std::size_t p = 1; p < peaks; ++p) {
             EXPECT_LT(m.peaks[p - 1].frequency, m.peaks[p].frequency);
         }
+    }
+}
+
+// The weighted error in long double of constant bands.
+long double DirectError(const std::vector<double>& taps, const GeneralDesign& design,
+                        const GeneralBand& g, long double f) {
+    return (g.desired - DirectAmplitude(taps, design.symmetric, f)) * g.weight;
+}
+
+// The peak of |E| near f in band g: a golden-section search in long double between the points
+// a sample step on either side, clamped to the band.
+long double DirectPeak(const std::vector<double>& taps, const GeneralDesign& design,
+                       const GeneralBand& g, double f, long double step) {
+    const long double sign = DirectError(taps, design, g, f) < 0 ? -1 : 1;
+    long double low = std::max<long double>(g.lower, f - step);
+    long double high = std::min<long double>(g.upper, f + step);
+    const long double ratio = (std::sqrt(5.0L) - 1) / 2;
+    long double best = sign * DirectError(taps, design, g, f);
+    for (int k = 0; k < 200 && high - low > 1e-18L; ++k) {
+        const long double x1 = high - ratio * (high - low);
+        const long double x2 = low + ratio * (high - low);
+        const long double e1 = sign * DirectError(taps, design, g, x1);
+        const long double e2 = sign * DirectError(taps, design, g, x2);
+        best = std::max({best, e1, e2});
+        (e1 < e2 ? low : high) = e1 < e2 ? x1 : x2;
+    }
+    return best;
+}
+
+TEST(ContinuumErrorTest, EveryPeakIsRefinedToItsTrueHeight) {
+    constexpr double kRoundingUnits = 8;
+    // Level taps, and taps spoiled so that their ripples differ: each peak is refined by the
+    // measure's own search and must reach the height an independent search finds.
+    struct Row {
+        const char* name;
+        GeneralDesign design;
+        double spoil;  // factor of the middle tap
+    };
+    const Row rows[] = {
+        {"low-pass 64", Bands(64, true, {{0, 0.025, 1, 1}, {0.15, 0.5, 0, 10}}), 1},
+        {"low-pass 64, spoiled", Bands(64, true, {{0, 0.025, 1, 1}, {0.15, 0.5, 0, 10}}), 1.001},
+        {"narrow band 129",
+         Bands(129, true, {{0, 0.01, 0, 1}, {0.02, 0.03, 1, 1}, {0.04, 0.5, 0, 1}}), 1},
+        {"Hilbert 48, spoiled", Bands(48, false, {{0.02, 0.48, 1, 1}}), 0.999},
+        {"band-stop 41, spoiled",
+         Bands(41, true, {{0, 0.1, 1, 1}, {0.14, 0.2, 0, 3}, {0.24, 0.5, 1, 1}}), 1.01},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<double> taps = Robust(row.design);
+        taps[taps.size() / 2] *= row.spoil;
+        const ContinuumError m = MeasureContinuumError(taps, row.design);
+        ASSERT_TRUE(m.measured);
+        double absoluteSum = 0;
+        for (const double t : taps) {
+            absoluteSum += std::fabs(t);
+        }
+        const std::int32_t r =
+            row.design.order / 2 + (row.design.symmetric && row.design.order % 2 != 0 ? 1 : 0);
+        const long double step = 0.5L / (r * row.design.gridDensity) / 4;
+        long double largest = 0;
+        for (const ErrorPeak& peak : m.peaks) {
+            const GeneralBand& g = row.design.bands[static_cast<std::size_t>(peak.band)];
+            ASSERT_GE(peak.frequency, g.lower);
+            ASSERT_LE(peak.frequency, g.upper);
+            const long double direct = DirectPeak(taps, row.design, g, peak.frequency, step);
+            largest = std::max(largest, direct);
+            // Within the rounding of a double evaluation near the peak (some units in the last
+            // place of W sum |taps|), far below what a search stopped short would miss.
+            const double rounding =
+                kRoundingUnits * std::numeric_limits<double>::epsilon() * g.weight * absoluteSum;
+            EXPECT_NEAR(std::fabs(peak.error), static_cast<double>(direct),
+                        1e-11 * m.largest + rounding)
+                << "peak at " << peak.frequency;
+        }
+        double weight = 0;
+        for (const GeneralBand& g : row.design.bands) {
+            weight = std::max(weight, g.weight);
+        }
+        EXPECT_NEAR(m.largest, static_cast<double>(largest),
+                    1e-11 * m.largest + kRoundingUnits * std::numeric_limits<double>::epsilon() *
+                                            weight * absoluteSum);
     }
 }
 

@@ -1,6 +1,6 @@
-// The wide entry point where the processor has no registers wider than 128 bits (WebAssembly):
-// the CPU check never selects it, and each lane's arithmetic is the same in every kernel, so the
-// scalar kernel stands in with the same bits.
+// The wide entry points where the processor has no registers wider than 128 bits (WebAssembly):
+// the CPU check never selects them, and each lane's arithmetic is the same in every kernel, so
+// the scalar kernels stand in with the same bits.
 #include "design/numerics/clenshaw_kernel.h"
 
 namespace zarni::design {
@@ -8,6 +8,10 @@ namespace zarni::design {
 void ClenshawAvx2(const double* series, std::size_t terms, const double* x, double* next,
                   double* after) {
     ClenshawScalar(series, terms, x, next, after);
+}
+
+void AmplitudeAvx2(const AmplitudeSeries& s, const double* freq, double* out) {
+    AmplitudeScalar(s, freq, out);
 }
 
 }  // namespace zarni::design

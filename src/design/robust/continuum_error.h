@@ -28,13 +28,18 @@ struct ContinuumError {
 // Samples E on each band exactly as the user gave it, from its lower to its upper edge (both
 // included, so a forced zero of the case, A(0) = 0 antisymmetric, A(0.5) = 0 for an even
 // symmetric or an odd antisymmetric length, is measured and not left out as the design grid
-// leaves it), at a quarter of the design grid's spacing. Each interior extremum of E among those
-// samples is then refined on the continuum by a golden-section search between its two neighbours,
-// so a ripple that the samples straddle counts at its true height; a band edge where |E| grows
-// towards it is an extremum as it is. Where the weight is divided by f, f = 0 has no value: a
-// kDifferentiator band is measured from just above 0 (its error has a finite limit there), a
-// kDialogDifferentiator band from one design spacing, where the dialog's grid starts it (its
-// error grows as 1 / f towards 0 whatever the taps). O(N) per point, the same bits on every build
+// leaves it), at a quarter of the design grid's spacing. Each extremum of E among those samples
+// is then refined on the continuum between its two neighbours, so a ripple that the samples
+// straddle counts at its true height: by parabolas through ever closer points around its vertex
+// until the vertex stands still to far below the rounding of E, or, where they do not converge
+// inside the bracket, by a golden-section search. A band end where |E| grows towards it is an
+// extremum as it is; where the parabola through it and its samples shows |E| largest at the end
+// itself it keeps its sample, else it is searched so too. The peaks whose height may be the
+// largest error within the rounding of E are searched by golden section from their samples, which
+// samples that rounding densely, so the largest error is its value. Where the weight is divided
+// by f, f = 0 has no value: a kDifferentiator band is measured from just above 0 (its error has a
+// finite limit there), a kDialogDifferentiator band from one design spacing, where the dialog's
+// grid starts it (its error grows as 1 / f towards 0 whatever the taps). O(N) per point, the same bits on every build
 // and thread count. Never throws.
 ContinuumError MeasureContinuumError(std::span<const double> taps, const GeneralDesign& design);
 
