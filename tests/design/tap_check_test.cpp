@@ -52,14 +52,19 @@ TEST(TapAmplitudeTest, SeriesOfEveryCaseMatchesTheDirectSum) {
             EXPECT_NEAR(static_cast<double>(q * reduced), static_cast<double>(direct), 1e-13)
                 << row.length << (row.symmetric ? " symmetric" : " antisymmetric") << " f " << f;
         }
-        // Every instruction path gives the bits of the one-point recurrence.
+        // Every instruction path gives the bits of the one-point recurrence, over more points
+        // than one call of the kernel takes and a last call that they do not fill.
+        for (int j = 0; j < 46; ++j) {
+            xs.push_back(std::cos(0.137 * j) * (j % 5 == 0 ? -1.0 : 1.0));
+        }
+        blocked.resize(xs.size());
         for (const ErrorPath path :
              {ErrorPath::kScalar, ErrorPath::kSse2, ErrorPath::kAvx2, ErrorPath::kAvx512}) {
             if (!ErrorPathSupported(path)) {
                 continue;
             }
             ForceErrorPath(path);
-            amplitude.ReducedBlock(xs.data(), blocked.data(), xs.size());
+            amplitude.ReducedPoints(xs.data(), blocked.data(), xs.size());
             for (std::size_t j = 0; j < xs.size(); ++j) {
                 const double one = amplitude.Reduced(xs[j]);
                 EXPECT_EQ(std::memcmp(&blocked[j], &one, sizeof one), 0)

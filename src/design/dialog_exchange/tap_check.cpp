@@ -4,14 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "design/numerics/clenshaw_kernel.h"
 #include "design/numerics/tap_amplitude.h"
 
 namespace zarni::design {
 
 namespace {
 
-// Grid points per block of the threaded evaluation.
-constexpr std::size_t kPointsPerBlock = 512;
+// Grid points per block of the threaded evaluation: whole calls of the amplitude kernel.
+constexpr std::size_t kPointsPerBlock = 21 * kAmplitudePoints;
 
 struct TapErrorJob {
     Workspace* workspace;
@@ -24,14 +25,10 @@ bool EvaluateTapBlock(void* context, std::int32_t block) {
     Workspace& ws = *job.workspace;
     const std::size_t begin = static_cast<std::size_t>(block) * kPointsPerBlock;
     const std::size_t end = std::min(job.gridSize, begin + kPointsPerBlock);
-    double reduced[TapAmplitude::kBlock];
-    for (std::size_t start = begin; start < end; start += TapAmplitude::kBlock) {
-        const std::size_t count = std::min(TapAmplitude::kBlock, end - start);
-        job.amplitude->ReducedBlock(ws.gridCos.data() + start, reduced, count);
-        for (std::size_t j = 0; j < count; ++j) {
-            const std::size_t i = start + j;
-            ws.gridError[i] = (ws.gridDesired[i] - reduced[j]) * ws.gridWeight[i];
-        }
+    double reduced[kPointsPerBlock];
+    job.amplitude->ReducedPoints(ws.gridCos.data() + begin, reduced, end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+        ws.gridError[i] = (ws.gridDesired[i] - reduced[i - begin]) * ws.gridWeight[i];
     }
     return true;
 }

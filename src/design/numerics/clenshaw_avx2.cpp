@@ -1,5 +1,5 @@
-// Four points per instruction, kClenshawPoints (kAmplitudePoints) / 4 registers side by side so
-// that their recurrences overlap; each lane does the scalar arithmetic in the scalar order.
+// Four points per instruction, kAmplitudePoints / 4 registers side by side so that their
+// recurrences overlap; each lane does the scalar arithmetic in the scalar order.
 // Compiled for AVX2 alone and only called after ErrorPathSupported(kAvx2).
 #include <immintrin.h>
 
@@ -7,37 +7,6 @@
 #include "design/numerics/cycle_sincos.h"
 
 namespace zarni::design {
-
-void ClenshawAvx2(const double* series, std::size_t terms, const double* x, double* next,
-                  double* after) {
-    constexpr std::size_t kLanes = 4;
-    constexpr std::size_t kRegisters = kClenshawPoints / kLanes;
-    static_assert(kRegisters * kLanes == kClenshawPoints);
-    const __m256d two = _mm256_set1_pd(2.0);
-    __m256d twiceX[kRegisters];
-    __m256d n[kRegisters];
-    __m256d a[kRegisters];
-    for (std::size_t r = 0; r < kRegisters; ++r) {
-        // 2 x first, as the scalar product 2.0 * x * next groups it.
-        twiceX[r] = _mm256_mul_pd(two, _mm256_loadu_pd(x + r * kLanes));
-        n[r] = _mm256_loadu_pd(next + r * kLanes);
-        a[r] = _mm256_loadu_pd(after + r * kLanes);
-    }
-    for (std::size_t k = terms - 1; k >= 1; --k) {
-        const __m256d coefficient = _mm256_set1_pd(series[k]);
-        for (std::size_t r = 0; r < kRegisters; ++r) {
-            // ((a + ((2 x) next)) - after)
-            const __m256d b =
-                _mm256_sub_pd(_mm256_add_pd(coefficient, _mm256_mul_pd(twiceX[r], n[r])), a[r]);
-            a[r] = n[r];
-            n[r] = b;
-        }
-    }
-    for (std::size_t r = 0; r < kRegisters; ++r) {
-        _mm256_storeu_pd(next + r * kLanes, n[r]);
-        _mm256_storeu_pd(after + r * kLanes, a[r]);
-    }
-}
 
 namespace {
 
@@ -80,58 +49,25 @@ SinCos4 CycleSinCos4(__m256d f) {
             _mm256_add_pd(_mm256_mul_pd(sa, c), _mm256_mul_pd(ca, s))};
 }
 
-}  // namespace
+constexpr std::size_t kLanes = 4;
+constexpr std::size_t kRegisters = kAmplitudePoints / kLanes;
+static_assert(kRegisters * kLanes == kAmplitudePoints);
 
-void AmplitudeAvx2(const AmplitudeSeries& s, const double* freq, double* out) {
-    constexpr std::size_t kLanes = 4;
-    constexpr std::size_t kRegisters = kAmplitudePoints / kLanes;
-    static_assert(kRegisters * kLanes == kAmplitudePoints);
-    const __m256d limit = _mm256_set1_pd(kVectorLimit);
-    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
-    __m256d f[kRegisters];
-    int outside = 0;
-    for (std::size_t r = 0; r < kRegisters; ++r) {
-        f[r] = _mm256_loadu_pd(freq + r * kLanes);
-        // Not below the limit, or not a number.
-        outside |=
-            _mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(f[r], magnitude), limit, _CMP_NLT_UQ));
-    }
-    if (outside != 0) {
-        AmplitudeScalar(s, freq, out);
-        return;
-    }
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d two = _mm256_set1_pd(2.0);
-    __m256d x[kRegisters];
-    __m256d q[kRegisters];
-    for (std::size_t r = 0; r < kRegisters; ++r) {
-        const SinCos4 whole = CycleSinCos4(f[r]);
-        x[r] = whole.cos;
-        switch (s.factor) {
-            case AmplitudeFactor::kOne:
-                q[r] = _mm256_set1_pd(1.0);
-                break;
-            case AmplitudeFactor::kSinWhole:
-                q[r] = whole.sin;
-                break;
-            case AmplitudeFactor::kCosHalf:
-                q[r] = CycleSinCos4(_mm256_mul_pd(f[r], half)).cos;
-                break;
-            case AmplitudeFactor::kSinHalf:
-                q[r] = CycleSinCos4(_mm256_mul_pd(f[r], half)).sin;
-                break;
-        }
-    }
+// reduced[r] = P(x[r]) as ReducedScalar forms it, kRegisters registers of points side by side.
+[[gnu::always_inline]] inline void ReducedOf(const AmplitudeSeries& s, const __m256d* x,
+                                             __m256d* reduced) {
     if (s.terms == 0) {
         for (std::size_t r = 0; r < kRegisters; ++r) {
-            _mm256_storeu_pd(out + r * kLanes, _mm256_mul_pd(q[r], _mm256_setzero_pd()));
+            reduced[r] = _mm256_setzero_pd();
         }
         return;
     }
+    const __m256d two = _mm256_set1_pd(2.0);
     __m256d twiceX[kRegisters];
     __m256d n[kRegisters];
     __m256d a[kRegisters];
     for (std::size_t r = 0; r < kRegisters; ++r) {
+        // 2 x first, as the scalar product 2.0 * x * next groups it.
         twiceX[r] = _mm256_mul_pd(two, x[r]);
         n[r] = _mm256_setzero_pd();
         a[r] = _mm256_setzero_pd();
@@ -161,8 +97,65 @@ void AmplitudeAvx2(const AmplitudeSeries& s, const double* freq, double* out) {
     const __m256d step = _mm256_set1_pd(s.firstStep);
     for (std::size_t r = 0; r < kRegisters; ++r) {
         const __m256d p1 = s.firstKind ? x[r] : _mm256_add_pd(twiceX[r], step);
-        const __m256d reduced = _mm256_sub_pd(_mm256_add_pd(first, _mm256_mul_pd(n[r], p1)), a[r]);
-        _mm256_storeu_pd(out + r * kLanes, _mm256_mul_pd(q[r], reduced));
+        // ((a0 + b1 p1) - b2)
+        reduced[r] = _mm256_sub_pd(_mm256_add_pd(first, _mm256_mul_pd(n[r], p1)), a[r]);
+    }
+}
+
+}  // namespace
+
+void ReducedAvx2(const AmplitudeSeries& s, const double* x, double* out) {
+    __m256d points[kRegisters];
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+        points[r] = _mm256_loadu_pd(x + r * kLanes);
+    }
+    __m256d reduced[kRegisters];
+    ReducedOf(s, points, reduced);
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+        _mm256_storeu_pd(out + r * kLanes, reduced[r]);
+    }
+}
+
+void AmplitudeAvx2(const AmplitudeSeries& s, const double* freq, double* out) {
+    const __m256d limit = _mm256_set1_pd(kVectorLimit);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+    __m256d f[kRegisters];
+    int outside = 0;
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+        f[r] = _mm256_loadu_pd(freq + r * kLanes);
+        // Not below the limit, or not a number.
+        outside |=
+            _mm256_movemask_pd(_mm256_cmp_pd(_mm256_and_pd(f[r], magnitude), limit, _CMP_NLT_UQ));
+    }
+    if (outside != 0) {
+        AmplitudeScalar(s, freq, out);
+        return;
+    }
+    const __m256d half = _mm256_set1_pd(0.5);
+    __m256d x[kRegisters];
+    __m256d q[kRegisters];
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+        const SinCos4 whole = CycleSinCos4(f[r]);
+        x[r] = whole.cos;
+        switch (s.factor) {
+            case AmplitudeFactor::kOne:
+                q[r] = _mm256_set1_pd(1.0);
+                break;
+            case AmplitudeFactor::kSinWhole:
+                q[r] = whole.sin;
+                break;
+            case AmplitudeFactor::kCosHalf:
+                q[r] = CycleSinCos4(_mm256_mul_pd(f[r], half)).cos;
+                break;
+            case AmplitudeFactor::kSinHalf:
+                q[r] = CycleSinCos4(_mm256_mul_pd(f[r], half)).sin;
+                break;
+        }
+    }
+    __m256d reduced[kRegisters];
+    ReducedOf(s, x, reduced);
+    for (std::size_t r = 0; r < kRegisters; ++r) {
+        _mm256_storeu_pd(out + r * kLanes, _mm256_mul_pd(q[r], reduced[r]));
     }
 }
 

@@ -6,27 +6,8 @@
 // and nothing compiled for it may be shared with code that runs on any CPU.
 namespace zarni::design {
 
-// Points one call of a kernel takes side by side.
-inline constexpr std::size_t kClenshawPoints = 16;
-
-// Clenshaw's recurrence for kClenshawPoints points x[j]: for k = terms - 1 down to 1,
-// b = series[k] + 2 x[j] next[j] - after[j], then after[j] = next[j] and next[j] = b, each lane
-// in the scalar order. next and after come in as the recurrence's start (0) and leave as b(1)
-// and b(2). terms >= 1.
-using ClenshawKernel = void (*)(const double* series, std::size_t terms, const double* x,
-                                double* next, double* after);
-
-void ClenshawScalar(const double* series, std::size_t terms, const double* x, double* next,
-                    double* after);
-// Only on a CPU and system with AVX2 (ErrorPathSupported).
-void ClenshawAvx2(const double* series, std::size_t terms, const double* x, double* next,
-                  double* after);
-
-// The kernel of the selected error path (numerics/error_path.h), forced paths included.
-ClenshawKernel SelectedClenshawKernel();
-
-// Points one call of an amplitude kernel takes side by side: more recurrences in flight than
-// kClenshawPoints, as many as the AVX2 registers hold.
+// Points one call of an amplitude kernel takes side by side: as many recurrences in flight as
+// the AVX2 registers hold.
 inline constexpr std::size_t kAmplitudePoints = 24;
 
 // The factor Q(f) of a case's amplitude.
@@ -50,6 +31,18 @@ struct AmplitudeSeries {
 
 // The series TapAmplitude keeps in `storage` for `taps` taps (its constructor's), with its case.
 AmplitudeSeries AmplitudeSeriesOf(const double* storage, std::size_t taps, bool symmetric);
+
+// out[j] = P(x[j]) = (series[0] + b1 p1) - b2 for kAmplitudePoints points, the reduced amplitude
+// without its factor (unused), 0 where terms is 0: each lane has the bits of
+// TapAmplitude::Reduced.
+using ReducedKernel = void (*)(const AmplitudeSeries& s, const double* x, double* out);
+
+void ReducedScalar(const AmplitudeSeries& s, const double* x, double* out);
+// Only on a CPU and system with AVX2 (ErrorPathSupported).
+void ReducedAvx2(const AmplitudeSeries& s, const double* x, double* out);
+
+// The reduced kernel of the selected error path, forced paths included.
+ReducedKernel SelectedReducedKernel();
 
 // out[j] = A(freq[j]) for kAmplitudePoints points, the cosines and sines CycleSinCosOf's (of f,
 // and of f * 0.5 for a half factor): each lane has the bits of TapAmplitude::Evaluate.

@@ -5,30 +5,6 @@
 
 namespace zarni::design {
 
-void ClenshawScalar(const double* series, std::size_t terms, const double* x, double* next,
-                    double* after) {
-    for (std::size_t k = terms - 1; k >= 1; --k) {
-        const double a = series[k];
-        for (std::size_t j = 0; j < kClenshawPoints; ++j) {
-            const double b = a + 2.0 * x[j] * next[j] - after[j];
-            after[j] = next[j];
-            next[j] = b;
-        }
-    }
-}
-
-ClenshawKernel SelectedClenshawKernel() {
-    switch (SelectedErrorPath()) {
-        case ErrorPath::kScalar:
-        case ErrorPath::kSse2:
-            return ClenshawScalar;
-        case ErrorPath::kAvx2:
-        case ErrorPath::kAvx512:
-            return ClenshawAvx2;
-    }
-    return ClenshawScalar;
-}
-
 AmplitudeSeries AmplitudeSeriesOf(const double* storage, std::size_t taps, bool symmetric) {
     const std::size_t half = taps / 2;
     if (taps % 2 != 0) {
@@ -37,6 +13,42 @@ AmplitudeSeries AmplitudeSeriesOf(const double* storage, std::size_t taps, bool 
     }
     return symmetric ? AmplitudeSeries{storage, half, false, -1.0, AmplitudeFactor::kCosHalf}
                      : AmplitudeSeries{storage, half, false, 1.0, AmplitudeFactor::kSinHalf};
+}
+
+void ReducedScalar(const AmplitudeSeries& s, const double* x, double* out) {
+    if (s.terms == 0) {
+        for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
+            out[j] = 0.0;
+        }
+        return;
+    }
+    // The points' recurrences side by side, step by step, so that they overlap.
+    double next[kAmplitudePoints] = {};
+    double after[kAmplitudePoints] = {};
+    for (std::size_t k = s.terms - 1; k >= 1; --k) {
+        const double a = s.series[k];
+        for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
+            const double b = a + 2.0 * x[j] * next[j] - after[j];
+            after[j] = next[j];
+            next[j] = b;
+        }
+    }
+    for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
+        const double p1 = s.firstKind ? x[j] : 2.0 * x[j] + s.firstStep;
+        out[j] = s.series[0] + next[j] * p1 - after[j];
+    }
+}
+
+ReducedKernel SelectedReducedKernel() {
+    switch (SelectedErrorPath()) {
+        case ErrorPath::kScalar:
+        case ErrorPath::kSse2:
+            return ReducedScalar;
+        case ErrorPath::kAvx2:
+        case ErrorPath::kAvx512:
+            return ReducedAvx2;
+    }
+    return ReducedScalar;
 }
 
 void AmplitudeScalar(const AmplitudeSeries& s, const double* freq, double* out) {
@@ -61,26 +73,10 @@ void AmplitudeScalar(const AmplitudeSeries& s, const double* freq, double* out) 
                 break;
         }
     }
-    if (s.terms == 0) {
-        for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
-            out[j] = q[j] * 0.0;
-        }
-        return;
-    }
-    // The points' recurrences side by side, step by step, so that they overlap.
-    double next[kAmplitudePoints] = {};
-    double after[kAmplitudePoints] = {};
-    for (std::size_t k = s.terms - 1; k >= 1; --k) {
-        const double a = s.series[k];
-        for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
-            const double b = a + 2.0 * x[j] * next[j] - after[j];
-            after[j] = next[j];
-            next[j] = b;
-        }
-    }
+    double reduced[kAmplitudePoints];
+    ReducedScalar(s, x, reduced);
     for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
-        const double p1 = s.firstKind ? x[j] : 2.0 * x[j] + s.firstStep;
-        out[j] = q[j] * (s.series[0] + next[j] * p1 - after[j]);
+        out[j] = q[j] * reduced[j];
     }
 }
 

@@ -5,9 +5,8 @@
 
 namespace zarni::design {
 
-void ClenshawAvx2(const double* series, std::size_t terms, const double* x, double* next,
-                  double* after) {
-    ClenshawScalar(series, terms, x, next, after);
+void ReducedAvx2(const AmplitudeSeries& s, const double* x, double* out) {
+    ReducedScalar(s, x, out);
 }
 
 void AmplitudeAvx2(const AmplitudeSeries& s, const double* freq, double* out) {

@@ -56,25 +56,23 @@ double TapAmplitude::Reduced(double x) const {
     return series_[0] + next * p1 - after;
 }
 
-void TapAmplitude::ReducedBlock(const double* x, double* out, std::size_t count) const {
-    static_assert(kBlock == kClenshawPoints);
-    double point[kBlock] = {};
-    double next[kBlock] = {};
-    double after[kBlock] = {};
-    for (std::size_t j = 0; j < count; ++j) {
-        point[j] = x[j];
+void TapAmplitude::ReducedPoints(const double* x, double* out, std::size_t count) const {
+    const AmplitudeSeries series{series_.data(), series_.size(), firstKind_, firstStep_,
+                                 AmplitudeFactor::kOne};
+    const ReducedKernel kernel = SelectedReducedKernel();
+    std::size_t done = 0;
+    for (; done + kAmplitudePoints <= count; done += kAmplitudePoints) {
+        kernel(series, x + done, out + done);
     }
-    const std::size_t terms = series_.size();
-    if (terms == 0) {
-        for (std::size_t j = 0; j < count; ++j) {
-            out[j] = 0.0;
+    if (done < count) {
+        // The last call filled up with copies of its last point.
+        double rest[kAmplitudePoints];
+        double reduced[kAmplitudePoints];
+        for (std::size_t j = 0; j < kAmplitudePoints; ++j) {
+            rest[j] = x[std::min(done + j, count - 1)];
         }
-        return;
-    }
-    SelectedClenshawKernel()(series_.data(), terms, point, next, after);
-    for (std::size_t j = 0; j < count; ++j) {
-        const double p1 = firstKind_ ? point[j] : 2.0 * point[j] + firstStep_;
-        out[j] = series_[0] + next[j] * p1 - after[j];
+        kernel(series, rest, reduced);
+        std::copy(reduced, reduced + (count - done), out + done);
     }
 }
 
@@ -96,7 +94,7 @@ void TapAmplitude::Evaluate(const double* freq, double* out, std::size_t count) 
             }
         }
         double reduced[kBlock];
-        ReducedBlock(x, reduced, points);
+        ReducedPoints(x, reduced, points);
         for (std::size_t j = 0; j < points; ++j) {
             out[first + j] = q[j] * reduced[j];
         }

@@ -17,14 +17,14 @@ class TapAmplitude {
     // storage, which needs N / 2 + 1 elements and outlives the object.
     TapAmplitude(std::span<const double> taps, bool symmetric, std::span<double> storage);
 
-    // Points evaluated side by side: their recurrences are independent, so the block hides the
-    // latency of each one without changing a bit.
+    // Points Evaluate takes at a time: their recurrences are independent, so evaluating them side
+    // by side hides the latency of each one without changing a bit.
     static constexpr std::size_t kBlock = 16;
 
     // P(x) by Clenshaw's recurrence, in decreasing order of the terms.
     double Reduced(double x) const;
-    // out[j] = Reduced(x[j]) for j < count <= kBlock, the same bits.
-    void ReducedBlock(const double* x, double* out, std::size_t count) const;
+    // out[j] = Reduced(x[j]) for j < count, the same bits, by the selected reduced kernel.
+    void ReducedPoints(const double* x, double* out, std::size_t count) const;
     // out[p] = A(freq[p]) = Q(freq[p]) P(cos(2 pi freq[p])) for p < count, freq in cycles per
     // sample: the amplitude itself, each point's bits independent of how the points are grouped.
     // The cosines and sines are CycleSinCosOf's, to a few units in the last place: a measure.
