@@ -102,6 +102,56 @@ TEST(ContinuumErrorTest, PeaksBetweenSamplesMatchADenseDirectSum) {
     }
 }
 
+// Per band, the local extrema of E among twice as many points as the measure samples, the band's
+// ends included where |E| grows towards them.
+std::vector<std::int32_t> DensePeaks(const std::vector<double>& taps, const GeneralDesign& design) {
+    const std::int32_t r = design.order / 2 + (design.symmetric && design.order % 2 != 0 ? 1 : 0);
+    const long double step = 0.5L / (r * design.gridDensity) / 8;
+    std::vector<std::int32_t> peaks;
+    for (const GeneralBand& g : design.bands) {
+        std::vector<long double> e;
+        for (long double f = g.lower;; f += step) {
+            const long double at = std::min<long double>(f, g.upper);
+            e.push_back((g.desired - DirectAmplitude(taps, design.symmetric, at)) * g.weight);
+            if (at == g.upper) {
+                break;
+            }
+        }
+        std::int32_t count = 0;
+        for (std::size_t i = 0; i < e.size(); ++i) {
+            const long double sign = e[i] < 0 ? -1 : 1;
+            const bool left = i == 0 || sign * e[i] >= sign * e[i - 1];
+            const bool right = i + 1 == e.size() || sign * e[i] > sign * e[i + 1];
+            count += left && right ? 1 : 0;
+        }
+        peaks.push_back(count);
+    }
+    return peaks;
+}
+
+TEST(ContinuumErrorTest, EveryRippleIsOnePeakAcrossTheSamplesBlocks) {
+    // Long enough for the samples to be shared out in many blocks, with several bands.
+    const GeneralDesign designs[] = {
+        Bands(129, true, {{0, 0.01, 0, 1}, {0.02, 0.03, 1, 1}, {0.04, 0.5, 0, 1}}),
+        Bands(181, true, {{0, 0.2, 1, 1}, {0.21, 0.3, 0, 5}, {0.31, 0.5, 1, 1}}),
+        Bands(200, false, {{0.02, 0.48, 1, 1}}),
+    };
+    for (const GeneralDesign& design : designs) {
+        SCOPED_TRACE(std::to_string(design.order) + " taps");
+        const std::vector<double> taps = Robust(design);
+        const ContinuumError m = MeasureContinuumError(taps, design);
+        ASSERT_TRUE(m.measured);
+        std::vector<std::int32_t> measured(design.bands.size());
+        for (std::size_t p = 0; p < m.peaks.size(); ++p) {
+            ++measured[static_cast<std::size_t>(m.peaks[p].band)];
+            if (p > 0) {
+                EXPECT_LT(m.peaks[p - 1].frequency, m.peaks[p].frequency);
+            }
+        }
+        EXPECT_EQ(measured, DensePeaks(taps, design));
+    }
+}
+
 // The weighted error in long double of constant bands.
 long double DirectError(const std::vector<double>& taps, const GeneralDesign& design,
                         const GeneralBand& g, long double f) {

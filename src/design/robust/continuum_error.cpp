@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "design/band_values.h"
 #include "design/numerics/clenshaw_kernel.h"
@@ -18,11 +19,11 @@ namespace {
 
 // Samples per design grid step.
 constexpr std::int32_t kPointsPerStep = 4;
-// Samples per block, the share of one thread.
-constexpr std::int32_t kBlockPoints = 1024;
+// Samples per block, the share of one thread: whole calls of the amplitude kernel.
+constexpr std::int32_t kBlockPoints = 42 * static_cast<std::int32_t>(kAmplitudePoints);
 // Peaks refined per block.
 constexpr std::int32_t kBlockPeaks = 64;
-// Bytes per sample: its frequency, its error and its band.
+// Bytes per sample: its frequency, its error and its place in the list of the block's peaks.
 constexpr std::uint64_t kBytesPerPoint = 20;
 // Golden-section steps per peak: the bracket of two samples shrinks to 1e-7 of itself, and the
 // error of a smooth peak by its square.
@@ -70,16 +71,29 @@ struct PeakBracket {
     double innerError;
 };
 
+// What the samples of one block found: the largest |E| among them, the first where it is.
+struct BlockSummary {
+    double zeroFilterError;  // max |W D|
+    double largest;          // max |E|, >= 0
+    double frequency;        // where largest lies
+    std::int32_t band;       // its band, -1 while none is above 0
+    bool notANumber;         // some E is not a number
+    std::int32_t peaks;      // the block's inner peaks (InnerPeak), listed from its first sample
+};
+
 struct Measure {
     AmplitudeSeries series;  // of the taps' amplitude (TapAmplitude's)
     AmplitudeKernel kernel;
     const GeneralDesign* design;
     const ConstantValues* bandValues;  // per band
     double seriesSum;  // sum of |coefficients| of the amplitude's series: the scale of its rounding
-    const double* freq;
-    const std::int32_t* band;
+    double step;       // between samples, cycles per sample
+    const double* firstSample;  // per band, its first sample's frequency
+    const std::int32_t* inner;  // per band, its samples below its upper edge
+    double* freq;
     double* error;
-    double* zeroFilterError;  // per block
+    std::int32_t* blockPeaks;  // per sample: its block's inner peaks from the block's first
+    BlockSummary* summary;     // per block
     std::int32_t count;
     const std::int32_t* bandStart;  // per band, its first sample; then the count
     ErrorPeak* peaks;               // refined in place
@@ -140,20 +154,77 @@ void Amplitudes(const Measure& m, const double* f, double* out, std::size_t coun
     }
 }
 
+// Whether sample i of the band [begin, end) is a peak: |E| no less than at its left neighbour,
+// more than at its right one, with the same sign; E not 0 and a number.
+bool PeakAt(const double* error, std::int32_t i, std::int32_t begin, std::int32_t end) {
+    const double e = error[i];
+    if (e == 0.0 || e != e) {
+        return false;
+    }
+    const bool positive = e > 0.0;
+    const bool left = i == begin || (positive ? e >= error[i - 1] : e <= error[i - 1]);
+    const bool right = i + 1 == end || (positive ? e > error[i + 1] : e < error[i + 1]);
+    return left && right;
+}
+
+// The band of sample i, at or after band b.
+std::int32_t BandFrom(const Measure& m, std::int32_t b, std::int32_t i) {
+    while (m.bandStart[b + 1] <= i) {
+        ++b;
+    }
+    return b;
+}
+
+// The samples of a block, their errors, what they found (BlockSummary) and the peaks among them
+// whose neighbours lie in the block too, in order from the block's first sample in blockPeaks.
 bool SampleBlock(void* context, std::int32_t block) {
     const auto& m = *static_cast<const Measure*>(context);
     const std::int32_t begin = block * kBlockPoints;
     const std::int32_t end = std::min(m.count - begin, kBlockPoints) + begin;
-    Amplitudes(m, m.freq + begin, m.error + begin, static_cast<std::size_t>(end - begin));
-    double zero = 0.0;
-    for (std::int32_t i = begin; i < end; ++i) {
-        const BandValues v = ValuesAt(m, m.band[i], m.freq[i]);
-        const double d = v.desired;
-        const double w = v.weight;
-        m.error[i] = (d - m.error[i]) * w;
-        zero = std::max(zero, std::fabs(d * w));
+    const std::int32_t firstBand = BandFrom(m, 0, begin);
+    // The frequencies of the samples: a band's own steps from its first sample, then its upper
+    // edge.
+    for (std::int32_t b = firstBand, i = begin; i < end; ++b) {
+        const std::int32_t stop = std::min(end, m.bandStart[b + 1]);
+        const std::int32_t start = m.bandStart[b];
+        const double first = m.firstSample[b];
+        const std::int32_t steps = std::min(stop, start + m.inner[b]);
+        for (; i < steps; ++i) {
+            m.freq[i] = first + static_cast<double>(i - start) * m.step;
+        }
+        for (; i < stop; ++i) {
+            m.freq[i] = m.design->bands[static_cast<std::size_t>(b)].upper;
+        }
     }
-    m.zeroFilterError[block] = zero;
+    Amplitudes(m, m.freq + begin, m.error + begin, static_cast<std::size_t>(end - begin));
+    BlockSummary summary{0.0, 0.0, 0.0, -1, false, 0};
+    for (std::int32_t b = firstBand, i = begin; i < end; ++b) {
+        const std::int32_t stop = std::min(end, m.bandStart[b + 1]);
+        for (; i < stop; ++i) {
+            const BandValues v = ValuesAt(m, b, m.freq[i]);
+            const double d = v.desired;
+            const double w = v.weight;
+            const double e = (d - m.error[i]) * w;
+            m.error[i] = e;
+            summary.zeroFilterError = std::max(summary.zeroFilterError, std::fabs(d * w));
+            summary.notANumber = summary.notANumber || e != e;
+            if (std::fabs(e) > summary.largest) {
+                summary.largest = std::fabs(e);
+                summary.frequency = m.freq[i];
+                summary.band = b;
+            }
+        }
+    }
+    // Peaks of the block's inner samples; its first and last wait for the neighbouring blocks.
+    for (std::int32_t b = firstBand, i = begin + 1; i + 1 < end; ++b) {
+        const std::int32_t stop = std::min(end - 1, m.bandStart[b + 1]);
+        for (; i < stop; ++i) {
+            if (PeakAt(m.error, i, m.bandStart[b], m.bandStart[b + 1])) {
+                m.blockPeaks[begin + summary.peaks++] = i;
+            }
+        }
+    }
+    m.summary[block] = summary;
     return true;
 }
 
@@ -574,35 +645,39 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
             terms > kPointsPerStep * kMaxRobustIterationDivisions) {
             return result;
         }
-        std::vector<double> freq;
-        std::vector<std::int32_t> band;
+        // Each band's samples below its upper edge: the steps whose frequency stays below it,
+        // which rise with the step, from the estimate on.
+        std::vector<std::int32_t> inner(design.bands.size());
         std::vector<std::int32_t> bandStart;
-        freq.reserve(points);
-        band.reserve(points);
+        std::int32_t count = 0;
         for (std::size_t b = 0; b < design.bands.size(); ++b) {
-            const GeneralBand& g = design.bands[b];
-            bandStart.push_back(static_cast<std::int32_t>(freq.size()));
-            for (std::uint64_t i = 0;; ++i) {
-                const double f = first[b] + static_cast<double>(i) * step;
-                if (!(f < g.upper)) {
-                    break;
-                }
-                freq.push_back(f);
-                band.push_back(static_cast<std::int32_t>(b));
+            const double upper = design.bands[b].upper;
+            const auto below = [&](std::int64_t i) {
+                return first[b] + static_cast<double>(i) * step < upper;
+            };
+            auto n = static_cast<std::int64_t>(std::max(0.0, std::ceil((upper - first[b]) / step)));
+            while (n > 0 && !below(n - 1)) {
+                --n;
             }
-            freq.push_back(g.upper);
-            band.push_back(static_cast<std::int32_t>(b));
+            while (below(n)) {
+                ++n;
+            }
+            inner[b] = static_cast<std::int32_t>(n);
+            bandStart.push_back(count);
+            count += inner[b] + 1;
         }
-        bandStart.push_back(static_cast<std::int32_t>(freq.size()));
+        bandStart.push_back(count);
 
-        std::vector<double> error(freq.size());
+        const auto samples = static_cast<std::size_t>(count);
+        const std::unique_ptr<double[]> freq(new double[samples]);
+        const std::unique_ptr<double[]> error(new double[samples]);
+        const std::unique_ptr<std::int32_t[]> blockPeaks(new std::int32_t[samples]);
         const std::span<const double> designed = taps.first(static_cast<std::size_t>(design.order));
         std::vector<double> series(designed.size() / 2 + 1);
         // The constructor leaves the taps' series in `series`, which the kernels evaluate.
         const TapAmplitude amplitude(designed, design.symmetric, series);
-        const auto count = static_cast<std::int32_t>(freq.size());
         const std::int32_t blocks = (count - 1) / kBlockPoints + 1;
-        std::vector<double> zeroFilterError(static_cast<std::size_t>(blocks));
+        std::vector<BlockSummary> summary(static_cast<std::size_t>(blocks));
         std::vector<ConstantValues> bandValues;
         for (std::size_t b = 0; b < design.bands.size(); ++b) {
             bandValues.push_back(
@@ -618,34 +693,55 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
         m.design = &design;
         m.bandValues = bandValues.data();
         m.seriesSum = seriesSum;
-        m.freq = freq.data();
-        m.band = band.data();
-        m.error = error.data();
-        m.zeroFilterError = zeroFilterError.data();
+        m.step = step;
+        m.firstSample = first.data();
+        m.inner = inner.data();
+        m.freq = freq.get();
+        m.error = error.get();
+        m.blockPeaks = blockPeaks.get();
+        m.summary = summary.data();
         m.count = count;
+        m.bandStart = bandStart.data();
         // A caller's function runs on the designing thread alone.
         DesignThreads threads(
             HasFunctionCurve(design) ? 1 : ThreadsFor(terms, kThreadedWork, kWorkPerThread));
         RunBlocks(&threads, blocks, SampleBlock, &m);
-        result.zeroFilterError = *std::max_element(zeroFilterError.begin(), zeroFilterError.end());
 
+        // The blocks' findings in order: the first largest error stays the first, and each
+        // block's peaks come between those at its first and last samples.
+        bool notANumber = false;
+        const auto consider = [&](double e, double f, std::int32_t b) {
+            if (std::fabs(e) > result.largest) {
+                result.largest = std::fabs(e);
+                result.frequency = f;
+                result.band = b;
+            }
+        };
         std::vector<std::int32_t> sample;
-        for (std::size_t b = 0; b < design.bands.size(); ++b) {
-            const std::int32_t begin = bandStart[b];
-            const std::int32_t end = bandStart[b + 1];
-            for (std::int32_t i = begin; i < end; ++i) {
-                const double e = error[static_cast<std::size_t>(i)];
-                if (e == 0.0 || e != e) {
-                    continue;
-                }
-                const bool positive = e > 0.0;
-                const bool left = i == begin || (positive ? e >= error[i - 1] : e <= error[i - 1]);
-                const bool right = i + 1 == end || (positive ? e > error[i + 1] : e < error[i + 1]);
-                if (!left || !right) {
-                    continue;
-                }
-                result.peaks.push_back({freq[i], e, static_cast<std::int32_t>(b)});
+        const auto edge = [&](std::int32_t i) {
+            const std::int32_t b = BandFrom(m, 0, i);
+            if (PeakAt(error.get(), i, bandStart[b], bandStart[b + 1])) {
+                result.peaks.push_back({freq[i], error[i], b});
                 sample.push_back(i);
+            }
+        };
+        for (std::int32_t block = 0; block < blocks; ++block) {
+            const BlockSummary& found = summary[static_cast<std::size_t>(block)];
+            result.zeroFilterError = std::max(result.zeroFilterError, found.zeroFilterError);
+            notANumber = notANumber || found.notANumber;
+            consider(found.largest, found.frequency, found.band);
+            const std::int32_t begin = block * kBlockPoints;
+            const std::int32_t end = std::min(count - begin, kBlockPoints) + begin;
+            edge(begin);
+            std::int32_t b = 0;
+            for (std::int32_t p = 0; p < found.peaks; ++p) {
+                const std::int32_t i = blockPeaks[begin + p];
+                b = BandFrom(m, b, i);
+                result.peaks.push_back({freq[i], error[i], b});
+                sample.push_back(i);
+            }
+            if (end - 1 > begin) {
+                edge(end - 1);
             }
         }
         m.peaks = result.peaks.data();
@@ -691,24 +787,13 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
             RunBlocks(&threads, (m.listedCount - 1) / kBlockPeaks + 1, ListedBlock, &m);
         }
 
-        bool notANumber = false;
-        const auto consider = [&](double e, double f, std::int32_t b) {
-            notANumber = notANumber || e != e;
-            if (std::fabs(e) > result.largest) {
-                result.largest = std::fabs(e);
-                result.frequency = f;
-                result.band = b;
-            }
-        };
-        for (std::size_t i = 0; i < error.size(); ++i) {
-            consider(error[i], freq[i], band[i]);
-        }
         for (const ErrorPeak& peak : result.peaks) {
+            notANumber = notANumber || peak.error != peak.error;
             consider(peak.error, peak.frequency, peak.band);
         }
         if (result.band < 0) {
-            result.band = band.front();
-            result.frequency = freq.front();
+            result.band = 0;
+            result.frequency = freq[0];
         }
         if (notANumber) {
             result.largest = std::numeric_limits<double>::quiet_NaN();
