@@ -198,30 +198,61 @@ bool SampleBlock(void* context, std::int32_t block) {
     }
     Amplitudes(m, m.freq + begin, m.error + begin, static_cast<std::size_t>(end - begin));
     BlockSummary summary{0.0, 0.0, 0.0, -1, false, 0};
+    const auto keep = [&](std::int32_t i, std::int32_t b, double e) {
+        m.error[i] = e;
+        summary.notANumber = summary.notANumber || e != e;
+        if (std::fabs(e) > summary.largest) {
+            summary.largest = std::fabs(e);
+            summary.frequency = m.freq[i];
+            summary.band = b;
+        }
+    };
     for (std::int32_t b = firstBand, i = begin; i < end; ++b) {
         const std::int32_t stop = std::min(end, m.bandStart[b + 1]);
+        const ConstantValues& c = m.bandValues[b];
+        if (c.constant) {
+            const double d = c.values.desired;
+            const double w = c.values.weight;
+            summary.zeroFilterError = std::max(summary.zeroFilterError, std::fabs(d * w));
+            for (; i < stop; ++i) {
+                keep(i, b, (d - m.error[i]) * w);
+            }
+            continue;
+        }
         for (; i < stop; ++i) {
-            const BandValues v = ValuesAt(m, b, m.freq[i]);
+            const BandValues v = BandValuesAt(*m.design, static_cast<std::size_t>(b), m.freq[i]);
             const double d = v.desired;
             const double w = v.weight;
-            const double e = (d - m.error[i]) * w;
-            m.error[i] = e;
             summary.zeroFilterError = std::max(summary.zeroFilterError, std::fabs(d * w));
-            summary.notANumber = summary.notANumber || e != e;
-            if (std::fabs(e) > summary.largest) {
-                summary.largest = std::fabs(e);
-                summary.frequency = m.freq[i];
-                summary.band = b;
-            }
+            keep(i, b, (d - m.error[i]) * w);
         }
     }
     // Peaks of the block's inner samples; its first and last wait for the neighbouring blocks.
+    const double* error = m.error;
     for (std::int32_t b = firstBand, i = begin + 1; i + 1 < end; ++b) {
-        const std::int32_t stop = std::min(end - 1, m.bandStart[b + 1]);
-        for (; i < stop; ++i) {
-            if (PeakAt(m.error, i, m.bandStart[b], m.bandStart[b + 1])) {
+        const std::int32_t bandBegin = m.bandStart[b];
+        const std::int32_t bandEnd = m.bandStart[b + 1];
+        const std::int32_t stop = std::min(end - 1, bandEnd);
+        if (i == bandBegin && i < stop) {
+            if (PeakAt(error, i, bandBegin, bandEnd)) {
                 m.blockPeaks[begin + summary.peaks++] = i;
             }
+            ++i;
+        }
+        // Samples with a neighbour on either side in the band: PeakAt without the band's ends.
+        for (const std::int32_t inside = std::min(stop, bandEnd - 1); i < inside; ++i) {
+            const double e = error[i];
+            const double left = error[i - 1];
+            const double right = error[i + 1];
+            if ((e > 0.0 && e >= left && e > right) || (e < 0.0 && e <= left && e < right)) {
+                m.blockPeaks[begin + summary.peaks++] = i;
+            }
+        }
+        if (i < stop) {
+            if (PeakAt(error, i, bandBegin, bandEnd)) {
+                m.blockPeaks[begin + summary.peaks++] = i;
+            }
+            ++i;
         }
     }
     m.summary[block] = summary;
