@@ -756,6 +756,12 @@ ContinuumError MeasureContinuumError(std::span<const double> taps, const General
                 sample.push_back(i);
             }
         };
+        std::size_t most = 0;  // peaks: the blocks' own and their first and last samples
+        for (const BlockSummary& found : summary) {
+            most += static_cast<std::size_t>(found.peaks) + 2;
+        }
+        result.peaks.reserve(most);
+        sample.reserve(most);
         for (std::int32_t block = 0; block < blocks; ++block) {
             const BlockSummary& found = summary[static_cast<std::size_t>(block)];
             result.zeroFilterError = std::max(result.zeroFilterError, found.zeroFilterError);
