@@ -5,16 +5,17 @@ low-passes with a transition of 3 / N, the robust exchange on one thread and the
 Where both exchanges design a row, each is timed alone too, and auto is set beside the faster.
 
     PYTHONPATH=<where zarni is installed> taskset -c 0-5 /usr/bin/python3 bench/compare_python.py
-        [--long] [--longest] [--cores]
+        [--long] [--longest] [--cores] [--floor build/bench/bench_kernel_floor]
 
 --long adds the low-passes of 4095, 8191 and 16383 taps and the robust exchange alone on one
 thread at 4095 and 8191 taps; --longest adds 32767 taps (ours alone: scipy takes minutes there).
 --cores then narrows the process to 2, 6 and all of its cores in turn and sets the default
-thread count beside the best fixed one. A module without the threads argument runs the rows that
-need it on its default threads and says so.
+thread count beside the best fixed one. --floor runs the named kernel floor bench on the same
+cores and prints its table: the dialog's error kernel and exchange loop beside their division floor.
+A module without the threads argument runs the rows that need it on its default threads and says so.
 """
 import os
-import statistics
+import subprocess
 import sys
 import timeit
 import warnings
@@ -180,6 +181,9 @@ def main():
               f"{record.method:9} {alone_text} {our_error:11.4g} {their_error:11.4g}{note}")
     if "--cores" in options:
         thread_table(threaded)
+    if "--floor" in options:
+        floor = options[options.index("--floor") + 1]
+        print(subprocess.run([floor], check=True, capture_output=True, text=True).stdout, end="")
 
 
 if __name__ == "__main__":
