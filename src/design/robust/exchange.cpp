@@ -207,8 +207,9 @@ LoopEnd Iterate(Exchange& x, std::int32_t firstIteration, std::int32_t maxIterat
     return end;
 }
 
-void Prepare(Exchange& x, const GeneralDesign& design, const RobustCase& c) {
-    BuildRobustGrid(design, c, x.grid);
+void Prepare(Exchange& x, const GeneralDesign& design, const RobustCase& c,
+             DesignThreads& threads) {
+    BuildRobustGrid(design, c, x.grid, &threads);
     x.reference.assign(static_cast<std::size_t>(c.r) + 1, 0);
     x.error.assign(x.grid.freq.size(), 0.0);
     x.scratch.Reserve(x.grid.freq.size());
@@ -353,13 +354,13 @@ std::vector<std::int64_t> SeedReference(Exchange& x, const GeneralDesign& design
     if (c.r > scaledAbove) {
         const ShorterReference half = HalfReference(design, c, threads);
         if (!half.freq.empty()) {
-            Prepare(x, design, c);
+            Prepare(x, design, c, threads);
             if (ChooseScaledReference(x, half, threads)) {
                 return half.counts;
             }
         }
     }
-    Prepare(x, design, c);
+    Prepare(x, design, c, threads);
     if (!SpreadOverBands(x.grid, x.reference)) {
         throw Failure{kExtremalSearchText};
     }

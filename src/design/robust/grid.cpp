@@ -81,39 +81,58 @@ RobustBandSpan RobustBandSpanOf(const GeneralDesign& design, const RobustCase& c
     return span;
 }
 
-void BuildRobustGrid(const GeneralDesign& design, const RobustCase& c, RobustGrid& grid) {
+namespace {
+
+// Grid points per block, the share of one thread.
+constexpr std::int32_t kBlockGridPoints = 1024;
+
+struct GridFill {
+    const GeneralDesign* design;
+    const RobustCase* c;
+    RobustGrid* grid;
+    const std::int32_t* bandOf;
+    std::int32_t count;
+};
+
+std::int32_t BlockLast(std::int32_t count, std::int32_t block) {
+    return std::min(count, (block + 1) * kBlockGridPoints);
+}
+
+bool AbscissaBlock(void* context, std::int32_t block) {
+    const auto& g = *static_cast<const GridFill*>(context);
+    for (std::int32_t i = block * kBlockGridPoints; i < BlockLast(g.count, block); ++i) {
+        const RobustAbscissa x = RobustAbscissaOf(g.grid->freq[i]);
+        g.grid->end[i] = x.end;
+        g.grid->offset[i] = x.offset;
+    }
+    return true;
+}
+
+bool ValuesBlock(void* context, std::int32_t block) {
+    const auto& g = *static_cast<const GridFill*>(context);
+    for (std::int32_t i = block * kBlockGridPoints; i < BlockLast(g.count, block); ++i) {
+        const RobustPointValues v =
+            RobustPointValuesOf(*g.design, *g.c, g.bandOf[i], g.grid->freq[i]);
+        g.grid->desired[i] = v.desired;
+        g.grid->weight[i] = v.weight;
+    }
+    return true;
+}
+
+}  // namespace
+
+void BuildRobustGrid(const GeneralDesign& design, const RobustCase& c, RobustGrid& grid,
+                     DesignThreads* threads) {
     const auto reserve = static_cast<std::size_t>(c.points);
     grid.freq.clear();
-    grid.end.clear();
-    grid.offset.clear();
     grid.freq.reserve(reserve);
-    grid.end.reserve(reserve);
-    grid.offset.reserve(reserve);
-    grid.bandStart.assign(design.bands.size() + 1, 0);
+    const std::size_t bands = design.bands.size();
     std::vector<std::int32_t> bandOf;
     bandOf.reserve(reserve);
-    // Appends f unless its abscissa is not below the last one; a band's upper edge then takes the
-    // place of the point before it, so that the edge stays a grid point.
-    const auto append = [&](double f, std::int32_t band, bool edge) {
-        const RobustAbscissa x = RobustAbscissaOf(f);
-        if (!grid.freq.empty() &&
-            !(AbscissaDifference(x.end, x.offset, grid.end.back(), grid.offset.back()) < 0.0)) {
-            if (!edge || bandOf.back() != band) {
-                return;
-            }
-            grid.freq.pop_back();
-            grid.end.pop_back();
-            grid.offset.pop_back();
-            bandOf.pop_back();
-        }
-        grid.freq.push_back(f);
-        grid.end.push_back(x.end);
-        grid.offset.push_back(x.offset);
-        bandOf.push_back(band);
-    };
-    for (std::size_t b = 0; b < design.bands.size(); ++b) {
-        const auto band = static_cast<std::int32_t>(b);
-        grid.bandStart[b] = static_cast<std::int32_t>(grid.freq.size());
+    // Every running frequency first, its abscissa after, on the threads.
+    std::vector<std::size_t> candidateStart(bands + 1, 0);
+    for (std::size_t b = 0; b < bands; ++b) {
+        candidateStart[b] = grid.freq.size();
         const RobustBandSpan span = RobustBandSpanOf(design, c, b);
         if (span.points == 0) {
             continue;
@@ -122,21 +141,52 @@ void BuildRobustGrid(const GeneralDesign& design, const RobustCase& c, RobustGri
         // Below the upper edge by half a spacing at least: only a lowered edge comes that close.
         const double lastRunning = span.upper - c.spacing / 2;
         for (std::int64_t n = 0; n + 1 < span.points && f < lastRunning; ++n) {
-            append(f, band, false);
+            grid.freq.push_back(f);
+            bandOf.push_back(static_cast<std::int32_t>(b));
             f = f + c.spacing;
         }
-        append(span.upper, band, true);
+        grid.freq.push_back(span.upper);
+        bandOf.push_back(static_cast<std::int32_t>(b));
     }
-    grid.bandStart[design.bands.size()] = static_cast<std::int32_t>(grid.freq.size());
+    candidateStart[bands] = grid.freq.size();
+    grid.end.resize(grid.freq.size());
+    grid.offset.resize(grid.freq.size());
+    GridFill fill{&design, &c, &grid, bandOf.data(), static_cast<std::int32_t>(grid.freq.size())};
+    RunBlocks(threads, (fill.count - 1) / kBlockGridPoints + 1, AbscissaBlock, &fill);
+    // A point is kept unless its abscissa is not below the last kept one; a band's upper edge then
+    // takes the place of the point before it, so that the edge stays a grid point.
+    grid.bandStart.assign(bands + 1, 0);
+    std::size_t kept = 0;
+    for (std::size_t b = 0; b < bands; ++b) {
+        grid.bandStart[b] = static_cast<std::int32_t>(kept);
+        const auto band = static_cast<std::int32_t>(b);
+        for (std::size_t i = candidateStart[b]; i < candidateStart[b + 1]; ++i) {
+            if (kept > 0 && !(AbscissaDifference(grid.end[i], grid.offset[i], grid.end[kept - 1],
+                                                 grid.offset[kept - 1]) < 0.0)) {
+                const bool edge = i + 1 == candidateStart[b + 1];
+                if (!edge || bandOf[kept - 1] != band) {
+                    continue;
+                }
+                --kept;
+            }
+            grid.freq[kept] = grid.freq[i];
+            grid.end[kept] = grid.end[i];
+            grid.offset[kept] = grid.offset[i];
+            bandOf[kept] = band;
+            ++kept;
+        }
+    }
+    grid.bandStart[bands] = static_cast<std::int32_t>(kept);
+    grid.freq.resize(kept);
+    grid.end.resize(kept);
+    grid.offset.resize(kept);
 
-    const std::size_t size = grid.freq.size();
-    grid.desired.assign(size, 0.0);
-    grid.weight.assign(size, 0.0);
-    for (std::size_t i = 0; i < size; ++i) {
-        const RobustPointValues v = RobustPointValuesOf(design, c, bandOf[i], grid.freq[i]);
-        grid.desired[i] = v.desired;
-        grid.weight[i] = v.weight;
-    }
+    grid.desired.assign(kept, 0.0);
+    grid.weight.assign(kept, 0.0);
+    fill.count = static_cast<std::int32_t>(kept);
+    // A curve that is a function is called on the designing thread alone.
+    RunBlocks(HasFunctionCurve(design) ? nullptr : threads, (fill.count - 1) / kBlockGridPoints + 1,
+              ValuesBlock, &fill);
 }
 
 RobustPointValues RobustPointValuesOf(const GeneralDesign& design, const RobustCase& c,

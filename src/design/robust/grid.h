@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design/general_design.h"
+#include "design/threads/design_threads.h"
 
 namespace zarni::design {
 
@@ -71,8 +72,9 @@ struct RobustGrid {
 // onto the upper edge, as the dialog's grid builds them; a point whose abscissa is not below the
 // one before it is left out, so that no two nodes can coincide. Then D and W by the band form and
 // the case factor Q(f) as the dialog's grid adjusts them. Needs RobustDesignValid(design); c.points
-// within the memory bound.
-void BuildRobustGrid(const GeneralDesign& design, const RobustCase& c, RobustGrid& grid);
+// within the memory bound. The abscissas and values are computed on `threads` where given.
+void BuildRobustGrid(const GeneralDesign& design, const RobustCase& c, RobustGrid& grid,
+                     DesignThreads* threads = nullptr);
 
 // D(f) / Q(f) and W(f) Q(f) of a point of the band.
 struct RobustPointValues {

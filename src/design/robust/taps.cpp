@@ -21,50 +21,64 @@ struct Transform {
     bool symmetric;
 };
 
-// Taps n and N - 1 - n: the second has the negated offset, so the same cosines and the negated
-// sines.
-void TapPair(const Transform& t, std::int32_t n) {
-    const std::int64_t steps = 2 * std::int64_t{t.order};             // table entries, one turn
-    const std::int64_t offset = 2 * std::int64_t{n} - (t.order - 1);  // 2 (n - M)
+// Pairs whose sums run side by side: independent chains for the adder.
+constexpr std::int32_t kSideBySide = 4;
+
+// Taps n and N - 1 - n for n = first ... first + count - 1, count at most kSideBySide: the second
+// of a pair has the negated offset, so the same cosines and the negated sines.
+void TapPairs(const Transform& t, std::int32_t first, std::int32_t count) {
+    const std::int64_t steps = 2 * std::int64_t{t.order};  // table entries, one turn
     const bool oddLength = t.order % 2 != 0;
     const std::int32_t half = t.order / 2;
     const std::int32_t lastTerm = oddLength ? (t.order - 1) / 2 : half - 1;
-    double v;
-    double vMirror;
-    if (t.symmetric) {
-        v = t.a[0];
-        vMirror = t.a[0];
-    } else if (oddLength) {
-        v = 0.0;
-        vMirror = 0.0;
-    } else {
-        // sin (pi (n - M)) with n - M = offset / 2, offset odd: +1 or -1.
-        const double s = ((offset % 4) + 4) % 4 == 1 ? 1.0 : -1.0;
-        v = t.a[half] * s;
-        vMirror = t.a[half] * -s;
-    }
-    // The angle k x in steps of pi / N is k offset, taken modulo one turn as k grows.
-    const std::int64_t step = ((offset % steps) + steps) % steps;
-    std::int64_t j = 0;
-    for (std::int32_t k = 1; k <= lastTerm; ++k) {
-        j += step;
-        if (j >= steps) {
-            j -= steps;
+    double v[kSideBySide];
+    double vMirror[kSideBySide];
+    std::int64_t step[kSideBySide];
+    std::int64_t j[kSideBySide];
+    for (std::int32_t p = 0; p < kSideBySide; ++p) {
+        // Lanes past count repeat the first pair and are not written.
+        const std::int32_t n = first + (p < count ? p : 0);
+        const std::int64_t offset = 2 * std::int64_t{n} - (t.order - 1);  // 2 (n - M)
+        if (t.symmetric) {
+            v[p] = t.a[0];
+            vMirror[p] = t.a[0];
+        } else if (oddLength) {
+            v[p] = 0.0;
+            vMirror[p] = 0.0;
+        } else {
+            // sin (pi (n - M)) with n - M = offset / 2, offset odd: +1 or -1.
+            const double s = ((offset % 4) + 4) % 4 == 1 ? 1.0 : -1.0;
+            v[p] = t.a[half] * s;
+            vMirror[p] = t.a[half] * -s;
         }
-        const double term = t.table[j];
-        v = v + 2.0 * t.a[k] * term;
-        vMirror = vMirror + 2.0 * t.a[k] * (t.symmetric ? term : -term);
+        // The angle k x in steps of pi / N is k offset, taken modulo one turn as k grows.
+        step[p] = ((offset % steps) + steps) % steps;
+        j[p] = 0;
+    }
+    for (std::int32_t k = 1; k <= lastTerm; ++k) {
+        const double twice = 2.0 * t.a[k];
+        for (std::int32_t p = 0; p < kSideBySide; ++p) {
+            j[p] += step[p];
+            if (j[p] >= steps) {
+                j[p] -= steps;
+            }
+            const double term = t.table[j[p]];
+            v[p] = v[p] + twice * term;
+            vMirror[p] = vMirror[p] + twice * (t.symmetric ? term : -term);
+        }
     }
     const double length = t.order;
-    t.h[n] = v / length;
-    t.h[t.order - 1 - n] = vMirror / length;
+    for (std::int32_t p = 0; p < count; ++p) {
+        t.h[first + p] = v[p] / length;
+        t.h[t.order - 1 - (first + p)] = vMirror[p] / length;
+    }
 }
 
 bool TapPairs(void* context, std::int32_t block) {
     const auto& t = *static_cast<const Transform*>(context);
     const std::int32_t end = std::min((t.order - 1) / 2 + 1, (block + 1) * kBlockPairs);
-    for (std::int32_t n = block * kBlockPairs; n < end; ++n) {
-        TapPair(t, n);
+    for (std::int32_t n = block * kBlockPairs; n < end; n += kSideBySide) {
+        TapPairs(t, n, std::min(kSideBySide, end - n));
     }
     return true;
 }
