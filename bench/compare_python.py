@@ -6,12 +6,16 @@ Where both exchanges design a row, each is timed alone too, and auto is set besi
 
     PYTHONPATH=<where zarni is installed> taskset -c 0-5 /usr/bin/python3 bench/compare_python.py
         [--long] [--longest] [--cores] [--floor build/bench/bench_kernel_floor]
+        [--table-cores N]
 
 --long adds the low-passes of 4095, 8191 and 16383 taps and the robust exchange alone on one
 thread at 4095 and 8191 taps; --longest adds 32767 taps (ours alone: scipy takes minutes there).
 --cores then narrows the process to 2, 6 and all of its cores in turn and sets the default
 thread count beside the best fixed one. --floor runs the named kernel floor bench on the same
 cores and prints its table: the dialog's error kernel and exchange loop beside their division floor.
+--table-cores N runs the table and the floor on the first N of the cores given, the thread table
+still on all of them: on a whole machine, `--long --longest --cores --table-cores 6 --floor ...`
+prints every figure in one run.
 A module without the threads argument runs the rows that need it on its default threads and says so.
 """
 import os
@@ -129,6 +133,9 @@ def main():
     options = sys.argv[1:]
     rows = designs("--long" in options, "--longest" in options)
     threaded = takes_threads()
+    given = sorted(os.sched_getaffinity(0))
+    if "--table-cores" in options:
+        os.sched_setaffinity(0, given[:int(options[options.index("--table-cores") + 1])])
     print(f"cores: {len(os.sched_getaffinity(0))} ({sorted(os.sched_getaffinity(0))}), "
           f"threads argument: {'yes' if threaded else 'no'}")
     print(f"{'design':34} {'zarni ms':>9} {'scipy ms':>9} {'ratio':>7}  {'path':9} "
@@ -179,11 +186,12 @@ def main():
                           f"{alone_ms['specified']:9.2f} {auto_ms / faster:11.3f}")
         print(f"{name:34} {our_ms:9.2f} {their_ms:9.2f} {our_ms / their_ms:7.3f}  "
               f"{record.method:9} {alone_text} {our_error:11.4g} {their_error:11.4g}{note}")
-    if "--cores" in options:
-        thread_table(threaded)
     if "--floor" in options:
         floor = options[options.index("--floor") + 1]
         print(subprocess.run([floor], check=True, capture_output=True, text=True).stdout, end="")
+    os.sched_setaffinity(0, given)
+    if "--cores" in options:
+        thread_table(threaded)
 
 
 if __name__ == "__main__":
