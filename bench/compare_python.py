@@ -139,7 +139,7 @@ def main():
     print(f"cores: {len(os.sched_getaffinity(0))} ({sorted(os.sched_getaffinity(0))}), "
           f"threads argument: {'yes' if threaded else 'no'}")
     print(f"{'design':34} {'zarni ms':>9} {'scipy ms':>9} {'ratio':>7}  {'path':9} "
-          f"{'robust ms':>9} {'ratio':>7} {'spec. ms':>9} {'auto/faster':>11} "
+          f"{'robust ms':>9} {'ratio':>7} {'specified ms':>12} {'auto/faster':>11} "
           f"{'zarni error':>11} {'scipy error':>11}")
     warnings.simplefilter("ignore", RuntimeWarning)
     scipy_cache = {}
@@ -161,7 +161,7 @@ def main():
                                 weighted_error(sign * theirs(), bands, desired, kind=kind))
         their_ms, their_error = scipy_cache.get(key, (float("nan"), float("nan")))
         note = "" if threaded or not threads else "  (default threads)"
-        alone_text = f"{'-':>9} {'-':>7} {'-':>9} {'-':>11}"
+        alone_text = f"{'-':>9} {'-':>7} {'-':>12} {'-':>11}"
         if name in BOTH_EXCHANGES:
             alone_args, auto_ms = args, our_ms
             try:
@@ -183,7 +183,7 @@ def main():
                     alone_ms[alone] = float("inf")
             faster = min(alone_ms.values())
             alone_text = (f"{alone_ms['robust']:9.2f} {alone_ms['robust'] / their_ms:7.3f} "
-                          f"{alone_ms['specified']:9.2f} {auto_ms / faster:11.3f}")
+                          f"{alone_ms['specified']:12.2f} {auto_ms / faster:11.3f}")
         print(f"{name:34} {our_ms:9.2f} {their_ms:9.2f} {our_ms / their_ms:7.3f}  "
               f"{record.method:9} {alone_text} {our_error:11.4g} {their_error:11.4g}{note}")
     if "--floor" in options:

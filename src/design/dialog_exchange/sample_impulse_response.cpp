@@ -89,14 +89,14 @@ bool TapPairs(void* context, std::int32_t block) {
 // twice its x (doubling is exact), so angle k of distance 2m is angle 2k of distance m, the same
 // double: a tap takes the sines or cosines of its first half of terms from the tap at half its
 // distance. The taps go in chains m, 2m, 4m, ... from each odd m, one list of terms per block.
-struct Chains {
+struct TermBlocks {
     const Transform* t;
     double* terms;  // lastTerm values per block
     std::int32_t blocks;
 };
 
 bool ChainBlock(void* context, std::int32_t block) {
-    const auto& c = *static_cast<const Chains*>(context);
+    const auto& c = *static_cast<const TermBlocks*>(context);
     const Transform& t = *c.t;
     const std::int32_t middle = (t.order - 1) / 2;
     const std::int32_t lastTerm = LastTerm(t.order);
@@ -128,14 +128,8 @@ bool ChainBlock(void* context, std::int32_t block) {
 
 // Taps in pairs, block b taking pairs b, b + blocks, ...: each fills its own list with the terms
 // of a tap, then sums them.
-struct Strided {
-    const Transform* t;
-    double* terms;  // lastTerm values per block
-    std::int32_t blocks;
-};
-
 bool StridedBlock(void* context, std::int32_t block) {
-    const auto& s = *static_cast<const Strided*>(context);
+    const auto& s = *static_cast<const TermBlocks*>(context);
     const Transform& t = *s.t;
     const std::int32_t lastTerm = LastTerm(t.order);
     double* term = s.terms + static_cast<std::ptrdiff_t>(block) * lastTerm;
@@ -163,12 +157,12 @@ void SampleImpulseResponse(std::int32_t order, std::span<const double> tapSample
         if (order % 2 != 0) {
             // No more blocks than odd distances: each has a chain to start.
             const std::int32_t blocks = std::min(room, (lastTerm + 1) / 2);
-            Chains c{&t, scratch.data(), blocks};
+            TermBlocks c{&t, scratch.data(), blocks};
             RunBlocks(threads, blocks, ChainBlock, &c);
             return;
         }
         const std::int32_t blocks = std::min(room, pairs);
-        Strided s{&t, scratch.data(), blocks};
+        TermBlocks s{&t, scratch.data(), blocks};
         RunBlocks(threads, blocks, StridedBlock, &s);
         return;
     }
