@@ -109,7 +109,8 @@ ExchangeResult RunMethod(std::span<double> impulseResponse, const DesignSettings
         return first;
     }
 
-    const auto order = static_cast<std::size_t>(settings.order);
+    // An order the dialog's exchange refused as "Error!" is refused by the robust one too.
+    const auto order = static_cast<std::size_t>(settings.order > 0 ? settings.order : 0);
     const GeneralDesign design = GeneralFromSettings(settings);
     // The taps of both exchanges are measured alike, on the continuum of the user's bands.
     Certificate firstMeasure;

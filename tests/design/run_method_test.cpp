@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ struct MethodRun {
 
 MethodRun Design(const DesignSettings& settings, DesignMethod method) {
     MethodRun run;
-    run.taps.assign(static_cast<std::size_t>(settings.order), 0.0);
+    run.taps.assign(static_cast<std::size_t>(std::max(settings.order, 0)), 0.0);
     DesignSettings copy = settings;
     RecordingReporter reporter;
     try {
@@ -150,7 +151,9 @@ TEST(RunMethodTest, StopInTheRobustExchangeKeepsItsTaps) {
 
 // Where the robust exchange takes over, its taps are judged on the user's bands: a forced zero
 // where a band asks for 1 is never "OK..", products beyond a double are refused, and taps that
-// meet nothing (bands met far below round-off) are a failure, not a design.
+// meet nothing (bands met far below round-off) are a failure, not a design. Taps whose error
+// leaves the double range are never "OK..", and an order without taps ends as the dialog's
+// exchange ends it.
 TEST(RunMethodTest, TheRobustExchangesTapsTellTheTruth) {
     struct Row {
         const char* name;
@@ -162,6 +165,12 @@ TEST(RunMethodTest, TheRobustExchangesTapsTellTheTruth) {
     overflow.weights[1] = 1e160;
     const DesignSettings highPass = Settings(32, 1, {0, 4000, 6000, 22050}, {0, 1}, 44100);
     const DesignSettings overSpecified = Settings(2047, 1, {0, 4000, 6000, 22050}, {1, 0}, 44100);
+    // Weights at the top of the double range: the dialog's exchange levels an interpolant whose
+    // taps' weighted error is beyond the range.
+    DesignSettings topWeights = Settings(32, 1, {0, 1e-309, 0.136, 0.5}, {0, 1}, 1);
+    topWeights.weights[0] = 2e183;
+    topWeights.weights[1] = std::numeric_limits<double>::max();
+    const DesignSettings noTaps = Settings(-1, 1, {0, 0.09, 0.136, 0.5}, {0, 1}, 1);
     const Row rows[] = {
         {"high-pass of even length", highPass, DesignMethod::kAuto, "Results may be bad."},
         {"high-pass of even length, robust", highPass, DesignMethod::kRobust,
@@ -170,6 +179,10 @@ TEST(RunMethodTest, TheRobustExchangesTapsTellTheTruth) {
         {"bands met far below round-off", overSpecified, DesignMethod::kAuto, "No usable taps"},
         {"bands met far below round-off, robust", overSpecified, DesignMethod::kRobust,
          "No usable taps"},
+        {"weighted error beyond a double", topWeights, DesignMethod::kSpecified, "Results may be bad."},
+        {"weighted error beyond a double, auto", topWeights, DesignMethod::kAuto, "Results may be bad."},
+        {"no taps", noTaps, DesignMethod::kSpecified, "S Error"},
+        {"no taps, auto", noTaps, DesignMethod::kAuto, "S Error"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

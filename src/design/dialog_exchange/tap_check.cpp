@@ -60,7 +60,10 @@ double TapGridError(Workspace& workspace, const DesignCase& design, std::span<co
 }
 
 bool TapsKeepLevel(double tapGridError, double deviation) {
-    return tapGridError <= (1.0 + kTapCheckTolerance) * std::fabs(deviation);
+    // Near the top of the range the bound itself overflows; an error beyond the range keeps no
+    // level.
+    return std::isfinite(tapGridError) &&
+           tapGridError <= (1.0 + kTapCheckTolerance) * std::fabs(deviation);
 }
 
 }  // namespace zarni::design

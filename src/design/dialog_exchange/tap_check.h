@@ -20,8 +20,8 @@ inline constexpr double kTapCheckTolerance = 0.01;
 double TapGridError(Workspace& workspace, const DesignCase& design, std::span<const double> taps,
                     DesignThreads* threads = nullptr);
 
-// The taps keep the level the exchange reached: TapGridError within kTapCheckTolerance of
-// |deviation|.
+// The taps keep the level the exchange reached: TapGridError finite and within kTapCheckTolerance
+// of |deviation|.
 bool TapsKeepLevel(double tapGridError, double deviation);
 
 }  // namespace zarni::design
