@@ -285,6 +285,15 @@ TEST(AdjustGridTest, EdgesOfTheCaseFactor) {
     // An unreached point of an antisymmetric grid has Q = 0 and no desired value.
     AdjustGrid(ws, CaseOf(2, 75, kFilterHilbert));
     EXPECT_TRUE(std::isnan(ws.gridDesired[1]));
+    EXPECT_EQ(ws.hiddenError, 0.0);
+    // Beside that zero a small weight times Q leaves the double range: the point's error is
+    // |weight x desired|, kept for the tap check; the point at Q = 0 adds nothing.
+    ws.gridFreq = {1e-250, 0.0};
+    ws.gridDesired = {0.5, 2.0};
+    ws.gridWeight = {1e-100, 1.0};
+    AdjustGrid(ws, CaseOf(2, 75, kFilterHilbert));
+    EXPECT_EQ(ws.gridWeight[0], 0.0);
+    EXPECT_EQ(ws.hiddenError, 0.5 * 1e-100);
 }
 
 }  // namespace

@@ -171,6 +171,13 @@ TEST(RunMethodTest, TheRobustExchangesTapsTellTheTruth) {
     topWeights.weights[0] = 2e183;
     topWeights.weights[1] = std::numeric_limits<double>::max();
     const DesignSettings noTaps = Settings(-1, 1, {0, 0.09, 0.136, 0.5}, {0, 1}, 1);
+    // A band beside the Hilbert transformer's zero at 0: there Q(f) x weight leaves the double
+    // range, so the exchange cannot weigh the error the taps have.
+    DesignSettings unweighed =
+        Settings(11, 3, {0, 2e-5, 0.11, 0.22, 7e-251, 0.38}, {0, 0.1, 0.03}, 1);
+    unweighed.weights[0] = 0.06;
+    unweighed.weights[1] = 1.5e-154;
+    unweighed.weights[2] = 2.4e-152;
     const Row rows[] = {
         {"high-pass of even length", highPass, DesignMethod::kAuto, "Results may be bad."},
         {"high-pass of even length, robust", highPass, DesignMethod::kRobust,
@@ -181,6 +188,8 @@ TEST(RunMethodTest, TheRobustExchangesTapsTellTheTruth) {
          "No usable taps"},
         {"weighted error beyond a double", topWeights, DesignMethod::kSpecified, "Results may be bad."},
         {"weighted error beyond a double, auto", topWeights, DesignMethod::kAuto, "Results may be bad."},
+        {"error the exchange cannot weigh", unweighed, DesignMethod::kSpecified,
+         "Results may be bad."},
         {"no taps", noTaps, DesignMethod::kSpecified, "S Error"},
         {"no taps, auto", noTaps, DesignMethod::kAuto, "S Error"},
     };

@@ -1,5 +1,8 @@
 #include "design/dialog_exchange/adjust_grid.h"
 
+#include <cmath>
+#include <limits>
+
 #include "design/design_settings.h"
 #include "design/numerics/math_constants.h"
 #include "design/numerics/sincos_lanes.h"
@@ -19,6 +22,7 @@ void AdjustGrid(Workspace& workspace, const DesignCase& design) {
             }
         }
     }
+    workspace.hiddenError = 0.0;
     const bool symmetric = design.symmetric;
     const bool oddLength = design.oddLength;
     if (symmetric && oddLength) {
@@ -32,8 +36,17 @@ void AdjustGrid(Workspace& workspace, const DesignCase& design) {
     }
     (symmetric ? CosInPlace : SinInPlace)(q, static_cast<std::size_t>(gridSize));
     for (std::int32_t i = 0; i < gridSize; ++i) {
+        const double reduced = q[i] * weight[i];
+        // Beside a zero of Q the taps' amplitude Q P is below what such a weight can weigh, so
+        // their error there is |weight x desired|.
+        if (q[i] != 0.0 && std::fabs(reduced) < std::numeric_limits<double>::min()) {
+            const double hidden = std::fabs(weight[i] * desired[i]);
+            if (!(hidden <= workspace.hiddenError)) {
+                workspace.hiddenError = hidden;
+            }
+        }
         desired[i] = desired[i] / q[i];
-        weight[i] = q[i] * weight[i];
+        weight[i] = reduced;
     }
 }
 

@@ -11,7 +11,8 @@ namespace zarni::design {
 // Reshapes the grid for the case of the design: the differentiator weighting (weight divided by
 // the frequency where the desired value exceeds 0.0001), then desired / Q(f) and Q(f) * weight with
 // Q = cos(pi f) symmetric even, sin(2 pi f) antisymmetric odd, sin(pi f) antisymmetric even.
-// Overwrites gridError.
+// Overwrites gridError. Sets hiddenError from the points where Q(f) is not 0 but Q(f) * weight
+// falls below the smallest normal double.
 void AdjustGrid(Workspace& workspace, const DesignCase& design);
 
 // gridCos[i] = cos(2 pi gridFreq[i]): the grid frequencies do not change during the exchange.

@@ -49,7 +49,7 @@ double TapGridError(Workspace& workspace, const DesignCase& design, std::span<co
     const auto blocks =
         static_cast<std::int32_t>((gridSize + kPointsPerBlock - 1) / kPointsPerBlock);
     RunBlocks(threads, blocks, EvaluateTapBlock, &job);
-    double largest = 0.0;
+    double largest = workspace.hiddenError;
     for (std::size_t i = 0; i < gridSize; ++i) {
         const double e = std::fabs(workspace.gridError[i]);
         if (e > largest) {

@@ -14,7 +14,8 @@ inline constexpr double kTapCheckTolerance = 0.01;
 
 // The largest |gridWeight (gridDesired - P)| over the grid, P the reduced amplitude of the taps
 // (TapAmplitude) at gridCos; points whose grid values are not numbers (the exchange never takes
-// them) are left out. Not a number when a tap is not finite. Needs the adjusted grid and its
+// them) are left out, and the points whose reduced weight is below the double range count with
+// the workspace's hiddenError. Not a number when a tap is not finite. Needs the adjusted grid and its
 // cosines of the design's workspace; keeps the series in its tapSeries and the taps' weighted error
 // in its gridError. The points are shared among `threads` when given; the result is the same.
 double TapGridError(Workspace& workspace, const DesignCase& design, std::span<const double> taps,

@@ -40,6 +40,9 @@ struct Workspace {
     std::vector<std::int32_t> pruneTree;    // tournament tree of the live entries
     std::vector<std::int32_t> pruneBreaks;  // entries followed by one of the same sign
     double deviation = 0.0;                 // signed deviation delta of the last interpolation
+    // Largest |weight x desired| at the points whose Q(f) x weight is below the smallest normal
+    // double (AdjustGrid): the exchange cannot weigh their error, nor the tap check measure it.
+    double hiddenError = 0.0;
 
     // Empties every array, then sizes the grid arrays to gridSize and the node arrays to r + 1,
     // all 0, giving back storage far above that need (kKeptFactor). Throws std::bad_alloc, before
