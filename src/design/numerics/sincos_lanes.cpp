@@ -36,46 +36,46 @@ bool WideLanes() {
     return path == ErrorPath::kAvx2 || path == ErrorPath::kAvx512;
 }
 
+double Scalar(double angle, bool cosine) {
+    return cosine ? cos(angle) : sin(angle);
+}
+
+void InPlace(double* values, std::size_t count, bool cosine) {
+    if (WideLanes()) {
+        SinCosInPlaceAvx2(values, count, cosine, StepTable());
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = Scalar(values[i], cosine);
+    }
+}
+
+void OfMultiples(double x, std::int32_t first, std::size_t count, double* out, bool cosine) {
+    if (WideLanes()) {
+        SinCosOfMultiplesAvx2(x, first, count, out, cosine, StepTable());
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = Scalar((first + static_cast<std::int32_t>(i)) * x, cosine);
+    }
+}
+
 }  // namespace
 
 void CosInPlace(double* values, std::size_t count) {
-    if (WideLanes()) {
-        SinCosInPlaceAvx2(values, count, true, StepTable());
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        values[i] = cos(values[i]);
-    }
+    InPlace(values, count, true);
 }
 
 void SinInPlace(double* values, std::size_t count) {
-    if (WideLanes()) {
-        SinCosInPlaceAvx2(values, count, false, StepTable());
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        values[i] = sin(values[i]);
-    }
+    InPlace(values, count, false);
 }
 
 void CosOfMultiples(double x, std::int32_t first, std::size_t count, double* out) {
-    if (WideLanes()) {
-        SinCosOfMultiplesAvx2(x, first, count, out, true, StepTable());
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = cos((first + static_cast<std::int32_t>(i)) * x);
-    }
+    OfMultiples(x, first, count, out, true);
 }
 
 void SinOfMultiples(double x, std::int32_t first, std::size_t count, double* out) {
-    if (WideLanes()) {
-        SinCosOfMultiplesAvx2(x, first, count, out, false, StepTable());
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = sin((first + static_cast<std::int32_t>(i)) * x);
-    }
+    OfMultiples(x, first, count, out, false);
 }
 
 }  // namespace zarni::design

@@ -177,26 +177,35 @@ void Store(double* out, __m256d angles, __m256d result, int decided, bool cosine
     }
 }
 
+// One register of angles into out.
+[[gnu::always_inline]] inline void StepOne(double* out, __m256d angles, bool cosine,
+                                           const double* table) {
+    __m256d result;
+    const int decided = StepLanes(angles, cosine, table, result);
+    Store(out, angles, result, decided, cosine);
+}
+
+// Two registers at a time: their chains of operations overlap.
+[[gnu::always_inline]] inline void StepTwo(double* out, __m256d angles0, __m256d angles1,
+                                           bool cosine, const double* table) {
+    __m256d result0;
+    __m256d result1;
+    const int decided0 = StepLanes(angles0, cosine, table, result0);
+    const int decided1 = StepLanes(angles1, cosine, table, result1);
+    Store(out, angles0, result0, decided0, cosine);
+    Store(out + kLanes, angles1, result1, decided1, cosine);
+}
+
 }  // namespace
 
 void SinCosInPlaceAvx2(double* values, std::size_t count, bool cosine, const double* table) {
     std::size_t i = 0;
-    // Two registers at a time: their chains of operations overlap.
     for (; count - i >= 2 * kLanes; i += 2 * kLanes) {
-        const __m256d angles0 = _mm256_loadu_pd(values + i);
-        const __m256d angles1 = _mm256_loadu_pd(values + i + kLanes);
-        __m256d result0;
-        __m256d result1;
-        const int decided0 = StepLanes(angles0, cosine, table, result0);
-        const int decided1 = StepLanes(angles1, cosine, table, result1);
-        Store(values + i, angles0, result0, decided0, cosine);
-        Store(values + i + kLanes, angles1, result1, decided1, cosine);
+        StepTwo(values + i, _mm256_loadu_pd(values + i), _mm256_loadu_pd(values + i + kLanes),
+                cosine, table);
     }
     for (; count - i >= kLanes; i += kLanes) {
-        const __m256d angles = _mm256_loadu_pd(values + i);
-        __m256d result;
-        const int decided = StepLanes(angles, cosine, table, result);
-        Store(values + i, angles, result, decided, cosine);
+        StepOne(values + i, _mm256_loadu_pd(values + i), cosine, table);
     }
     for (; i < count; ++i) {
         values[i] = Scalar(values[i], cosine);
@@ -212,21 +221,12 @@ void SinCosOfMultiplesAvx2(double x, std::int32_t first, std::size_t count, doub
     const __m256d eight = _mm256_set1_pd(2 * kLanes);
     std::size_t i = 0;
     for (; count - i >= 2 * kLanes; i += 2 * kLanes) {
-        const __m256d angles0 = _mm256_mul_pd(k, step);
-        const __m256d angles1 = _mm256_mul_pd(_mm256_add_pd(k, four), step);
-        __m256d result0;
-        __m256d result1;
-        const int decided0 = StepLanes(angles0, cosine, table, result0);
-        const int decided1 = StepLanes(angles1, cosine, table, result1);
-        Store(out + i, angles0, result0, decided0, cosine);
-        Store(out + i + kLanes, angles1, result1, decided1, cosine);
+        StepTwo(out + i, _mm256_mul_pd(k, step), _mm256_mul_pd(_mm256_add_pd(k, four), step),
+                cosine, table);
         k = _mm256_add_pd(k, eight);
     }
     for (; count - i >= kLanes; i += kLanes) {
-        const __m256d angles = _mm256_mul_pd(k, step);
-        __m256d result;
-        const int decided = StepLanes(angles, cosine, table, result);
-        Store(out + i, angles, result, decided, cosine);
+        StepOne(out + i, _mm256_mul_pd(k, step), cosine, table);
         k = _mm256_add_pd(k, four);
     }
     for (; i < count; ++i) {
